@@ -19,7 +19,6 @@ const std::string JpegCaption = "JPG Unit";
 const std::string TgaMissingCaption = "TGA Texture";
 const std::string TgaCaption = "TGA File Error";
 
-constexpr size_t BitmapHeadersSize = 14 + 40;
 constexpr size_t TgaHeaderSize = 18;
 constexpr int32_t LargestSide = 65535;
 // A run packet of two to five bytes stands for at most 128 pixels.

@@ -13,6 +13,9 @@
 
 namespace tavren {
 
+// The file header and the information header of a bitmap file, before its pixels.
+inline constexpr uint32_t BitmapHeadersSize = 14 + 40;
+
 enum class PixelFormat {
     Rgb,  // red, green, blue
     Rgba, // red, green, blue, alpha
