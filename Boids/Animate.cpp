@@ -7,7 +7,7 @@
 namespace tavren {
 
 TAnimate::TAnimate(std::string fileName, double frameRate, bool multitexture, bool caustics,
-                   TextureLoaderFunction loadTexture, ClockSource& clock)
+                   ModelTextureLoader loadTexture, ClockSource& clock)
     : FileName(std::move(fileName)), FrameRate(frameRate), Multitexture(multitexture),
       Caustics(caustics), Clock(clock) {
     AnimModel = std::make_unique<TModel>(Multitexture, Caustics, std::move(loadTexture));

@@ -17,10 +17,10 @@ inline constexpr char ModelLoadFailedCaption[] = "Tavren";
 
 class TAnimate {
 public:
-    // Loads the model (a rendering context must be current when both switches are on, and for
-    // loadTexture) and then starts the timer on clock. Errors of the loader go to the caller.
+    // Loads the model and then starts the timer on clock. Errors of the loader go to the
+    // caller.
     TAnimate(std::string fileName, double frameRate, bool multitexture, bool caustics,
-             TextureLoaderFunction loadTexture, ClockSource& clock = SystemClock());
+             ModelTextureLoader loadTexture, ClockSource& clock);
 
     std::string FileName;
     double FrameRate;

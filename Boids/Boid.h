@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "TextureName.h"
-
 namespace tavren {
 
 inline constexpr double TwoPi = 2 * std::numbers::pi;
@@ -221,19 +219,8 @@ public:
     virtual void Render() = 0;
 };
 
-class ClockSource;
-
 class TFlock {
 public:
-    // The school with its fish player in slot 0: the model at modelPath played at 24 animation
-    // frames per second on clock. The model loader's errors pass to the caller, the school
-    // freed. Needs a current GL context (GL library only).
-    static std::unique_ptr<TFlock> Create(int32_t modelCount, double areaHeight, double areaWidth,
-                                          const std::string& modelPath, bool multitexture,
-                                          bool caustics, const TextureLoaderFunction& loadTexture,
-                                          ClockSource& clock,
-                                          std::unique_ptr<UniformRandom> random);
-
     // ModelCount player slots, all empty; whoever builds the school fills them.
     TFlock(int32_t modelCount, double areaHeight, double areaWidth,
            std::unique_ptr<UniformRandom> random = std::make_unique<MersenneRandom>());
@@ -247,10 +234,6 @@ public:
     // Appends a fish made elsewhere (a scenario that fixes every start value).
     void AppendBoid(std::unique_ptr<TBoid> fish);
     void Update();
-    // Draws every fish into the current modelview matrix, 100 simulation units to one drawing
-    // unit, with its slot's player; needs a current GL context. A fish whose slot is empty is
-    // not drawn.
-    void Draw();
     void Wrap(TBoid& fish) const;
     static float CompassBearing(const T2DCoord& from, const T2DCoord& to);
 

@@ -1,7 +1,7 @@
-// The school's drawing and its fish player, apart from its simulation so that the simulation
-// builds without models or GL.
+#include "FlockDrawing.h"
+
 #include "Animate.h"
-#include "Boid.h"
+#include "ModelDrawing.h"
 #include "OpenGL.h"
 
 #include <cmath>
@@ -22,18 +22,19 @@ private:
 
 } // namespace
 
-std::unique_ptr<TFlock> TFlock::Create(int32_t modelCount, double areaHeight, double areaWidth,
-                                       const std::string& modelPath, bool multitexture,
-                                       bool caustics, const TextureLoaderFunction& loadTexture,
-                                       ClockSource& clock, std::unique_ptr<UniformRandom> random) {
+std::unique_ptr<TFlock> CreateFlock(int32_t modelCount, double areaHeight, double areaWidth,
+                                    const std::string& modelPath, bool multitexture, bool caustics,
+                                    const ModelTextureLoader& loadTexture, ClockSource& clock,
+                                    std::unique_ptr<UniformRandom> random) {
     auto school = std::make_unique<TFlock>(modelCount, areaHeight, areaWidth, std::move(random));
-    school->PlayerSlots.at(0) = std::make_unique<AnimatedFishPlayer>(
-        std::make_unique<TAnimate>(modelPath, 24.0, multitexture, caustics, loadTexture, clock));
+    school->Players().at(0) = std::make_unique<AnimatedFishPlayer>(
+        CreateModelPlayer(modelPath, 24.0, multitexture, caustics, loadTexture, clock));
     return school;
 }
 
-void TFlock::Draw() {
-    for (const std::unique_ptr<TBoid>& fish : FishList) {
+void DrawFlock(TFlock& school) {
+    const std::vector<std::unique_ptr<SchoolModelPlayer>>& players = school.Players();
+    for (const std::unique_ptr<TBoid>& fish : school.Fish()) {
         const double x = fish->GetX();
         const double y = fish->GetY();
         const double heading = fish->GetHeading();
@@ -41,10 +42,10 @@ void TFlock::Draw() {
         // The point 20 units ahead of the fish.
         const T2DCoord head(static_cast<float>((x + 20 * std::cos(heading)) / 100),
                             static_cast<float>((y + 20 * std::sin(heading)) / 100));
-        const float bearing = CompassBearing(position, head);
+        const float bearing = TFlock::CompassBearing(position, head);
 
         const int32_t slot = fish->GetModelIndex();
-        if (slot < 0 || static_cast<size_t>(slot) >= PlayerSlots.size() || !PlayerSlots[slot]) {
+        if (slot < 0 || static_cast<size_t>(slot) >= players.size() || !players[slot]) {
             continue;
         }
         glPushMatrix();
@@ -54,7 +55,7 @@ void TFlock::Draw() {
         // Fish farther back in the tilted plane are darker.
         const float grey = 1 - position.Y / 10;
         glColor3f(grey, grey, grey);
-        PlayerSlots[slot]->Render();
+        players[slot]->Render();
         glPopMatrix();
     }
 }

@@ -1,8 +1,5 @@
 #include "Model.h"
 
-#include "DataFolder.h"
-#include "ExtOpenGL.h"
-
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -94,10 +91,6 @@ bool IsBoneOf(int32_t bone, const std::vector<TBone>& bones) {
     return bone >= 0 && static_cast<size_t>(bone) < bones.size();
 }
 
-std::string CausticFrameFile(int frame) {
-    return DataFolderPrefix() + "Tavren" + std::to_string(100 + frame) + ".bmp";
-}
-
 } // namespace
 
 bool TShape::ReadFrom(ModelTextReader& file) {
@@ -151,16 +144,16 @@ bool TShape::ReadFrom(ModelTextReader& file) {
            ReadItemLines(file, TriangleCount, Triangles, readTriangle, checkTriangle);
 }
 
-TMaterial::TMaterial(bool multitexture, bool caustics, const TextureLoaderFunction& loadTexture)
+TMaterial::TMaterial(bool multitexture, bool caustics, const ModelTextureLoader& loadTexture)
     : Multitexture(multitexture), Caustics(caustics) {
     if (Multitexture && Caustics) {
         for (int frame = 0; frame < CausticFrameCount; ++frame) {
-            loadTexture(NativePath(CausticFrameFile(frame)), CausticTextures[frame]);
+            loadTexture.CausticFrame(CausticFrameFileName(frame), CausticTextures[frame]);
         }
     }
 }
 
-bool TMaterial::ReadFrom(ModelTextReader& file, const TextureLoaderFunction& loadTexture) {
+bool TMaterial::ReadFrom(ModelTextReader& file, const ModelTextureLoader& loadTexture) {
     if (file.AtEnd()) {
         return false;
     }
@@ -184,22 +177,11 @@ bool TMaterial::ReadFrom(ModelTextReader& file, const TextureLoaderFunction& loa
         }
         *name = WithoutQuotes(file.ReadLine());
     }
-    LoadTextureFile(loadTexture);
+    Texture = 0;
+    if (!TextureFile.empty()) {
+        loadTexture.MaterialTexture(TextureFile, Texture);
+    }
     return true;
-}
-
-void TMaterial::LoadTextureFile(const TextureLoaderFunction& loadTexture) {
-    if (TextureFile.empty()) {
-        Texture = 0;
-        return;
-    }
-    const std::string asNamed = NativePath(TextureFile);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(asNamed, error)) {
-        loadTexture(asNamed, Texture);
-    } else {
-        loadTexture(NativePath(DataFolderPrefix() + TextureFile), Texture);
-    }
 }
 
 bool TBone::ReadFrom(ModelTextReader& file) {
@@ -341,12 +323,8 @@ int32_t MeshHeaderMaterial(const ModelTextReader& file, std::string_view header)
                                                                : fields.substr(blank + 1));
 }
 
-TModel::TModel(bool multitexture, bool caustics, TextureLoaderFunction loadTexture)
-    : Multitexture(multitexture), Caustics(caustics), LoadTexture(std::move(loadTexture)) {
-    if (Multitexture && Caustics) {
-        FetchMultitextureEntryPoints();
-    }
-}
+TModel::TModel(bool multitexture, bool caustics, ModelTextureLoader loadTexture)
+    : Multitexture(multitexture), Caustics(caustics), LoadTexture(std::move(loadTexture)) {}
 
 bool TModel::LoadFromFile(const std::string& fileName) {
     ModelTextReader file(fileName);

@@ -2,6 +2,7 @@
 // (TModel::Draw, TMaterial::Apply) needs an OpenGL context and lives in ModelDrawing.cpp.
 #pragma once
 
+#include "CausticFrames.h"
 #include "Matrix.h"
 #include "ModelText.h"
 #include "TextureName.h"
@@ -60,12 +61,10 @@ public:
     bool ReadFrom(ModelTextReader& file);
 };
 
-inline constexpr int CausticFrameCount = 32;
-
 class TMaterial {
 public:
-    // With both switches on, loads the 32 caustic frames of the data folder.
-    TMaterial(bool multitexture, bool caustics, const TextureLoaderFunction& loadTexture);
+    // With both switches on, loads the caustic frames.
+    TMaterial(bool multitexture, bool caustics, const ModelTextureLoader& loadTexture);
 
     bool Multitexture;
     bool Caustics;
@@ -84,9 +83,7 @@ public:
 
     // Reads a material block and loads its texture; false when the end of the file cuts it
     // short (the texture is then not loaded).
-    bool ReadFrom(ModelTextReader& file, const TextureLoaderFunction& loadTexture);
-    // The file as named when it exists, else the same name in the data folder.
-    void LoadTextureFile(const TextureLoaderFunction& loadTexture);
+    bool ReadFrom(ModelTextReader& file, const ModelTextureLoader& loadTexture);
     // Sets this material's OpenGL state (ModelDrawing.cpp).
     void Apply();
 };
@@ -138,9 +135,9 @@ int32_t MeshHeaderMaterial(const ModelTextReader& file, std::string_view header)
 
 class TModel {
 public:
-    // With both switches on, fetches the multitexture entry points (a rendering context must
-    // be current). loadTexture has LoadTexture's shape; materials load their textures with it.
-    TModel(bool multitexture, bool caustics, TextureLoaderFunction loadTexture);
+    // Materials load their textures with loadTexture. The drawing of a model with both switches
+    // on needs the multitexture entry points, which the GL side fetches.
+    TModel(bool multitexture, bool caustics, ModelTextureLoader loadTexture);
     TModel(const TModel&) = delete;
     TModel& operator=(const TModel&) = delete;
 
@@ -202,7 +199,7 @@ private:
     bool ReadMaterials(ModelTextReader& file, int32_t count);
     bool ReadBones(ModelTextReader& file, int32_t count);
 
-    TextureLoaderFunction LoadTexture;
+    ModelTextureLoader LoadTexture;
 };
 
 } // namespace tavren

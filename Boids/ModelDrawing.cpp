@@ -1,10 +1,22 @@
 // The OpenGL 1.1 drawing of models: immediate mode, skinned on the processor.
-#include "Animate.h"
+#include "ModelDrawing.h"
+
 #include "ExtOpenGL.h"
 #include "Model.h"
 #include "OpenGL.h"
 
 namespace tavren {
+
+std::unique_ptr<TAnimate> CreateModelPlayer(const std::string& fileName, double frameRate,
+                                            bool multitexture, bool caustics,
+                                            const ModelTextureLoader& loadTexture,
+                                            ClockSource& clock) {
+    if (multitexture && caustics) {
+        FetchMultitextureEntryPoints();
+    }
+    return std::make_unique<TAnimate>(fileName, frameRate, multitexture, caustics, loadTexture,
+                                      clock);
+}
 
 void TMaterial::Apply() {
     glMaterialfv(GL_FRONT, GL_AMBIENT, Ambient.data());

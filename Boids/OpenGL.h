@@ -1,6 +1,10 @@
 // OpenGL 1.1 and GLU for the drawing code shared by every platform.
 #pragma once
 
+#ifdef TAVREN_WITHOUT_GL
+#error "OpenGL is not for this library: it builds and links without GL"
+#endif
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

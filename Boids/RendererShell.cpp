@@ -1,14 +1,8 @@
 #include "RendererShell.h"
 
-#include <cstdlib>
+#include "CursorRule.h"
 
 namespace tavren {
-
-namespace {
-
-constexpr int32_t CursorExitDistance = 30;
-
-} // namespace
 
 void RendererShell::RunRenderer() {
     if (!OpenRendererWindow(32)) {
@@ -43,9 +37,7 @@ bool RendererShell::FrameEndsRun() {
         return true;
     }
     const ScreenPoint cursor = Platform.CursorPosition();
-    const int64_t dx = std::llabs(int64_t{StartCursorPos.X} - cursor.X);
-    const int64_t dy = std::llabs(int64_t{StartCursorPos.Y} - cursor.Y);
-    return dx > CursorExitDistance && dy > CursorExitDistance;
+    return CursorLeftTheStart(StartCursorPos.X, StartCursorPos.Y, cursor.X, cursor.Y);
 }
 
 bool RendererShell::OpenRendererWindow(int32_t colourBits) {

@@ -2,49 +2,62 @@
 
 #include "DataFolder.h"
 #include "ExtOpenGL.h"
+#include "FlockDrawing.h"
 #include "MessageSink.h"
 #include "Model.h"
+#include "ModelDrawing.h"
 #include "OpenGL.h"
-#include "Settings.h"
 #include "Textures.h"
 
-#include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace tavren {
-
-std::unique_ptr<TFlock> SceneSchool;
-std::unique_ptr<TAnimate> SceneTerrain;
-TextureName BackgroundTexture = 0;
 
 namespace {
 
 constexpr GLfloat FogColour[4] = {0.0f, 0.0f, 0.8f, 0.0f};
 constexpr char ModelFailureCaption[] = "Tavren";
 
-SceneOptions Options;
-SceneProfile* Profile = nullptr;
-
 using ProfileClock = std::chrono::steady_clock;
 
-// Adds the time since `since` to `seconds` when profiling, and starts the next part.
-void EndPart(double SceneProfile::*seconds, ProfileClock::time_point& since) {
-    if (Profile == nullptr) {
+// Adds the time since `since` to `seconds` of profile, if there is one, and starts the next
+// part.
+void EndPart(SceneProfile* profile, double SceneProfile::*seconds,
+             ProfileClock::time_point& since) {
+    if (profile == nullptr) {
         return;
     }
     glFinish();
     const ProfileClock::time_point now = ProfileClock::now();
-    Profile->*seconds += std::chrono::duration<double>(now - since).count();
+    profile->*seconds += std::chrono::duration<double>(now - since).count();
     since = now;
 }
 
 void AddFish(TFlock& school, int32_t count) {
-    for (int32_t fish = 0; fish <= count; ++fish) {
+    for (int32_t fish = 0; fish < count; ++fish) {
         school.AddBoid(0, 0.8, 0.5, 0.01, 0.05, 60.0, 50.0, 1.0, 1.0, 0.99f, 0.99f, 0.99f);
     }
 }
 
-void DrawBackground() {
+} // namespace
+
+SceneInputs SceneInputsFromDataFolder(std::string dataFolder) {
+    SceneInputs inputs;
+    inputs.FishSetting = ReadFishSetting(dataFolder + "Tavren.ini");
+    inputs.DataFolder = std::move(dataFolder);
+    return inputs;
+}
+
+RendererScene::RendererScene(SceneInputs inputs) : Inputs(std::move(inputs)) {
+    if (!Inputs.LoadPicture) {
+        Inputs.LoadPicture = LoadTexture;
+    }
+}
+
+RendererScene::~RendererScene() = default;
+
+void RendererScene::DrawBackground() const {
     glPushMatrix();
     glTranslatef(4.5f, 4.0f, -8.0f);
     glBindTexture(GL_TEXTURE_2D, BackgroundTexture);
@@ -63,17 +76,7 @@ void DrawBackground() {
     glPopMatrix();
 }
 
-} // namespace
-
-void SetSceneOptions(const SceneOptions& options) {
-    Options = options;
-}
-
-void SetSceneProfile(SceneProfile* profile) {
-    Profile = profile;
-}
-
-void ResizeScene(int32_t width, int32_t height) {
+void RendererScene::ResizeScene(int32_t width, int32_t height) {
     if (height == 0) {
         height = 1;
     }
@@ -85,7 +88,7 @@ void ResizeScene(int32_t width, int32_t height) {
     glLoadIdentity();
 }
 
-void SetUpScene() {
+void RendererScene::SetUpScene() {
     glClearColor(0.3f, 0.3f, 1.0f, 0.0f);
     glShadeModel(GL_SMOOTH);
     glClearDepth(1.0);
@@ -102,46 +105,46 @@ void SetUpScene() {
     glHint(GL_FOG_HINT, GL_NICEST);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
-    const std::string data = DataFolderPrefix();
+    const std::string& data = Inputs.DataFolder;
     BackgroundTexture = 0;
-    LoadTexture(data + "Tavren200.bmp", BackgroundTexture);
+    Inputs.LoadPicture(data + "Tavren200.bmp", BackgroundTexture);
 
-    ClockSource& clock = Options.Clock != nullptr ? *Options.Clock : SystemClock();
-    auto random = Options.Seed ? std::make_unique<MersenneRandom>(*Options.Seed)
-                               : std::make_unique<MersenneRandom>();
-    // A model that cannot be read is reported and left out; the rest of the scene is drawn.
+    ClockSource& clock = *Inputs.Clock;
+    std::unique_ptr<UniformRandom> random =
+        Inputs.Random ? std::move(Inputs.Random) : std::make_unique<MersenneRandom>();
+    const ModelTextureLoader textures = DataFolderTextures(data, Inputs.LoadPicture);
     SceneSchool.reset();
     try {
-        SceneSchool = TFlock::Create(1, 1000.0, 1000.0, data + "Tavren.pp1", true, false,
-                                     LoadTexture, clock, std::move(random));
-        AddFish(*SceneSchool, std::min(ReadFishSetting(data + "Tavren.ini"), MostFishSetting));
+        SceneSchool = CreateFlock(1, 1000.0, 1000.0, data + "Tavren.pp1", true, false, textures,
+                                  clock, std::move(random));
+        AddFish(*SceneSchool, SchoolSizeForSetting(Inputs.FishSetting));
     } catch (const ModelError& error) {
         RendererMessages().ShowMessage(error.what(), ModelFailureCaption);
     }
     SceneTerrain.reset();
     try {
-        SceneTerrain =
-            std::make_unique<TAnimate>(data + "Tavren.pp2", 24.0, true, true, LoadTexture, clock);
+        SceneTerrain = CreateModelPlayer(data + "Tavren.pp2", 24.0, true, true, textures, clock);
     } catch (const ModelError& error) {
         RendererMessages().ShowMessage(error.what(), ModelFailureCaption);
     }
 }
 
-void DrawScene() {
+void RendererScene::DrawScene() {
+    SceneProfile* const profile = Inputs.Profile;
     ProfileClock::time_point since = ProfileClock::now();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glTranslatef(-4.5f, -2.0f, -5.0f);
-    EndPart(&SceneProfile::RestSeconds, since);
+    EndPart(profile, &SceneProfile::RestSeconds, since);
 
     // The school's 10 x 10 square, tilted away from the viewer.
     glPushMatrix();
     glRotatef(-45.0f, 1.0f, 0.0f, 0.0f);
     if (SceneSchool) {
         SceneSchool->Update();
-        EndPart(&SceneProfile::SimulationSeconds, since);
-        SceneSchool->Draw();
-        EndPart(&SceneProfile::FishDrawingSeconds, since);
+        EndPart(profile, &SceneProfile::SimulationSeconds, since);
+        DrawFlock(*SceneSchool);
+        EndPart(profile, &SceneProfile::FishDrawingSeconds, since);
     }
     glPopMatrix();
 
@@ -150,7 +153,7 @@ void DrawScene() {
     }
     DrawBackground();
     glDisable(GL_TEXTURE_2D);
-    EndPart(&SceneProfile::RestSeconds, since);
+    EndPart(profile, &SceneProfile::RestSeconds, since);
 
     // Turned by 20 degrees about x in all, with the player's own quarter turn.
     glPushMatrix();
@@ -164,28 +167,15 @@ void DrawScene() {
     glPopMatrix();
     // The caustic unit, left active by the terrain, is switched off for the next frame's fish.
     glDisable(GL_TEXTURE_2D);
-    EndPart(&SceneProfile::TerrainDrawingSeconds, since);
-    if (Profile != nullptr) {
-        ++Profile->Frames;
+    EndPart(profile, &SceneProfile::TerrainDrawingSeconds, since);
+    if (profile != nullptr) {
+        ++profile->Frames;
     }
 }
 
-void FreeScene() {
+void RendererScene::FreeScene() {
     SceneSchool.reset();
     SceneTerrain.reset();
-}
-
-void SceneFunctions::ResizeScene(int32_t width, int32_t height) {
-    tavren::ResizeScene(width, height);
-}
-void SceneFunctions::SetUpScene() {
-    tavren::SetUpScene();
-}
-void SceneFunctions::DrawScene() {
-    tavren::DrawScene();
-}
-void SceneFunctions::FreeScene() {
-    tavren::FreeScene();
 }
 
 } // namespace tavren

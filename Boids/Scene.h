@@ -6,39 +6,15 @@
 #include "Animate.h"
 #include "Boid.h"
 #include "RendererShell.h"
+#include "Settings.h"
 #include "TextureName.h"
+#include "Timer.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <string>
 
 namespace tavren {
-
-// The most fish a settings file can ask for; beyond it a hand-edited value would take the
-// machine's memory and time.
-inline constexpr int32_t MostFishSetting = 10000;
-
-// Called whenever the client size is set. A height of 0 is treated as 1.
-void ResizeScene(int32_t width, int32_t height);
-// Called once, with the context current, after the first ResizeScene.
-void SetUpScene();
-// Called once per frame; the shell swaps the buffers afterwards.
-void DrawScene();
-// Frees the scene's objects: the school, then the terrain player.
-void FreeScene();
-
-// The scene's objects: set up by SetUpScene, empty when their model could not be read.
-extern std::unique_ptr<TFlock> SceneSchool;
-extern std::unique_ptr<TAnimate> SceneTerrain;
-extern TextureName BackgroundTexture;
-
-// What tools and tests may choose before SetUpScene: the players' clock (the system clock
-// when empty) and the seed of the school's generator (the clock when empty).
-struct SceneOptions {
-    ClockSource* Clock = nullptr;
-    std::optional<uint64_t> Seed;
-};
-void SetSceneOptions(const SceneOptions& options);
 
 // Where a frame's time goes, summed over the frames drawn while a profile is installed. The
 // drawing waits for the GPU at each boundary, so the parts add up to the frame.
@@ -49,16 +25,61 @@ struct SceneProfile {
     double RestSeconds = 0;
     int64_t Frames = 0;
 };
-// Installs profile (not owned), or none for nullptr.
-void SetSceneProfile(SceneProfile* profile);
 
-// The shell's hooks, handed to the functions above.
-class SceneFunctions final : public SceneHooks {
-public:
-    void ResizeScene(int32_t width, int32_t height) override;
-    void SetUpScene() override;
-    void DrawScene() override;
-    void FreeScene() override;
+// Everything the scene is built from; the programs' entries and the tools read the settings
+// and the data folder and hand them over here.
+struct SceneInputs {
+    // The folder of the models, pictures and settings, with a separator at its end.
+    std::string DataFolder;
+    // "Num": the school has SchoolSizeForSetting(FishSetting) fish.
+    int32_t FishSetting = DefaultFishSetting;
+    // The players' clock; it must outlive the scene.
+    ClockSource* Clock = &SystemClock();
+    // The school's generator; one seeded from the clock when empty.
+    std::unique_ptr<UniformRandom> Random;
+    // Where to sum the frames' times (not owned), or nullptr.
+    SceneProfile* Profile = nullptr;
+    // What turns a picture file into a texture; LoadTexture when empty.
+    TextureLoaderFunction LoadPicture;
 };
+
+// The scene: set up once, then drawn frame after frame; the shell calls it through SceneHooks.
+class RendererScene final : public SceneHooks {
+public:
+    explicit RendererScene(SceneInputs inputs);
+    ~RendererScene() override;
+    RendererScene(const RendererScene&) = delete;
+    RendererScene& operator=(const RendererScene&) = delete;
+
+    // Called whenever the client size is set. A height of 0 is treated as 1.
+    void ResizeScene(int32_t width, int32_t height) override;
+    // Called once, with the context current, after the first ResizeScene. A model that cannot
+    // be read is reported and left out; the rest of the scene is drawn.
+    void SetUpScene() override;
+    // Called once per frame; the shell swaps the buffers afterwards.
+    void DrawScene() override;
+    // Frees the school, then the terrain player.
+    void FreeScene() override;
+
+    // Installs profile (not owned), or none for nullptr.
+    void SetProfile(SceneProfile* profile) { Inputs.Profile = profile; }
+
+    // Set up by SetUpScene; empty when their model could not be read.
+    TFlock* School() const { return SceneSchool.get(); }
+    TAnimate* Terrain() const { return SceneTerrain.get(); }
+    TextureName Background() const { return BackgroundTexture; }
+
+private:
+    void DrawBackground() const;
+
+    SceneInputs Inputs;
+    std::unique_ptr<TFlock> SceneSchool;
+    std::unique_ptr<TAnimate> SceneTerrain;
+    TextureName BackgroundTexture = 0;
+};
+
+// The renderer's scene inputs from a data folder: "Num" read from its settings file and the
+// system clock.
+SceneInputs SceneInputsFromDataFolder(std::string dataFolder);
 
 } // namespace tavren

@@ -10,6 +10,15 @@
 namespace tavren {
 
 inline constexpr int32_t DefaultFishSetting = 40;
+// The most fish a settings file can ask for; beyond it a hand-edited value would take the
+// machine's memory and time.
+inline constexpr int32_t MostFishSetting = 10000;
+
+// How many fish the school has for the setting "Num": one more than it, with the setting taken
+// as at most MostFishSetting; none for a setting below 0.
+constexpr int32_t SchoolSizeForSetting(int32_t num) {
+    return num < 0 ? 0 : (num < MostFishSetting ? num : MostFishSetting) + 1;
+}
 
 // A value as the renderer converts it: decimal, or hexadecimal after "0x"/"0X" when the value
 // is longer than two characters; a missing value or anything else gives 40.

@@ -1,4 +1,4 @@
-#include "Boids/Boid.h"
+#include "Boids/FlockDrawing.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 
 #include <GL/gl.h>
@@ -49,7 +49,7 @@ TEST(FlockDrawTest, EachFishAtItsPlaceTurnedByItsHeadingAndGreyByItsDepth) {
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    school.Draw();
+    DrawFlock(school);
     ASSERT_EQ(renders.size(), 3u);
 
     struct Expected {

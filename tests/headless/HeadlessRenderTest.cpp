@@ -1,4 +1,5 @@
 #include "Boids/Scene.h"
+#include "Boids/platform/egl/HeadlessPlatform.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 #include "tools/PngFile.h"
 
@@ -8,14 +9,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tavren {
 namespace {
 
+const std::string DataFolder = std::string(TAVREN_DATA_FOLDER) + "/";
+
 TEST(HeadlessRenderer, ZeroHeightGivesAOnePixelViewportAndTheWidthAsAspect) {
     HeadlessRenderer renderer(800, 8);
-    ResizeScene(800, 0);
+    RendererScene scene({});
+    scene.ResizeScene(800, 0);
 
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -34,6 +40,86 @@ TEST(HeadlessRenderer, ZeroHeightGivesAOnePixelViewportAndTheWidthAsAspect) {
 
 TEST(HeadlessRenderer, RefusesAnEmptyTarget) {
     EXPECT_THROW(HeadlessRenderer(0, 10), HeadlessError);
+}
+
+SceneInputs SeededInputs(SteppedClock& clock, int32_t fish) {
+    SceneInputs inputs;
+    inputs.DataFolder = DataFolder;
+    inputs.FishSetting = fish;
+    inputs.Clock = &clock;
+    inputs.Random = std::make_unique<MersenneRandom>(20261212);
+    return inputs;
+}
+
+// The shell's own loop, offscreen: what it draws is what the frames drawn one by one show, and
+// it ends as the scripted user makes it end.
+class ShellLoopTest : public testing::Test {
+protected:
+    // Runs the shell's loop with the script that `script` adds; returns the frames drawn.
+    template <typename Script> int64_t RunLoop(int32_t fish, int64_t frameLimit, Script&& script) {
+        SteppedClock clock(1.0 / 60);
+        RendererScene scene(SeededInputs(clock, fish));
+        HeadlessPlatform platform(Target, frameLimit, &clock);
+        script(platform);
+        RendererShell shell(platform, scene);
+        platform.SetShell(&shell);
+        shell.RunRenderer();
+        EXPECT_TRUE(platform.CursorShown());
+        Pixels = Target.ReadPixels();
+        return platform.Frames();
+    }
+
+    HeadlessRenderer Target{160, 120};
+    std::vector<uint8_t> Pixels;
+};
+
+TEST_F(ShellLoopTest, DrawsWhatTheFramesDrawnOneByOneShow) {
+    EXPECT_EQ(RunLoop(5, 24, [](HeadlessPlatform&) {}), 24);
+
+    HeadlessRenderer single(160, 120);
+    SteppedClock clock(1.0 / 60);
+    RendererScene scene(SeededInputs(clock, 5));
+    single.RenderFrames(scene, 0);
+    for (int frame = 0; frame < 24; ++frame) {
+        single.RenderFrames(scene, 1);
+        clock.Step();
+    }
+    EXPECT_EQ(Pixels, single.ReadPixels());
+}
+
+TEST_F(ShellLoopTest, EndsOnTheUsersMoves) {
+    struct Case {
+        const char* What;
+        void (*Script)(HeadlessPlatform&);
+        int64_t Frames;
+    };
+    const Case cases[] = {
+        {"nothing: the close request after 12 frames", [](HeadlessPlatform&) {}, 12},
+        {"Escape down before frame 4", [](HeadlessPlatform& p) { p.PressKeyAfter(3, KeyEscape); },
+         4},
+        {"Escape pressed and let go",
+         [](HeadlessPlatform& p) {
+             p.PressKeyAfter(2, KeyEscape);
+             p.ReleaseKeyAfter(2, KeyEscape);
+         },
+         12},
+        {"31 pixels both ways",
+         [](HeadlessPlatform& p) {
+             p.MoveCursorAfter(0, {500, 400});
+             p.MoveCursorAfter(5, {469, 431});
+         },
+         5},
+        {"31 pixels one way only",
+         [](HeadlessPlatform& p) {
+             p.MoveCursorAfter(0, {500, 400});
+             p.MoveCursorAfter(5, {531, 430});
+         },
+         12},
+        {"a close request", [](HeadlessPlatform& p) { p.CloseAfter(7); }, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunLoop(-1, 12, c.Script), c.Frames) << c.What;
+    }
 }
 
 } // namespace

@@ -101,6 +101,7 @@ TEST(ModelDrawing, DrawsTheSeagullWithItsWingsInAnotherPlaceAtAnotherFrame) {
 
 TEST(ModelDrawing, StepsThroughTheThirtyTwoCausticFramesOnePerDraw) {
     HeadlessRenderer renderer(8, 8);
+    FetchMultitextureEntryPoints();
     TModel terrain(true, true, MakeTextures);
     ASSERT_NE(glActiveTextureARB, nullptr);
     ASSERT_NE(glMultiTexCoord2fARB, nullptr);
@@ -123,6 +124,7 @@ TEST(ModelDrawing, StepsThroughTheThirtyTwoCausticFramesOnePerDraw) {
 TEST(ModelDrawing, NeverCallsMissingEntryPoints) {
     HeadlessRenderer renderer(8, 8);
     SetGlProcLoader([](const char*) -> GlProcedure { return nullptr; });
+    FetchMultitextureEntryPoints();
     TModel terrain(true, true, MakeTextures);
     EXPECT_EQ(glActiveTextureARB, nullptr);
     EXPECT_EQ(glMultiTexCoord2fARB, nullptr);

@@ -1,7 +1,6 @@
 // The whole scene offscreen, from a complete data folder: what is drawn, in what numbers and
 // colours, and what happens when a file is missing.
 #include "Boids/Scene.h"
-#include "Boids/DataFolder.h"
 #include "Boids/MessageSink.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 #include "saver/BitmapFile.h"
@@ -14,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/wait.h>
@@ -40,7 +40,8 @@ struct Rgb {
     int R, G, B;
 };
 
-// A copy of the complete data folder, the scene pointed at it, a stepped clock and a seed.
+// A copy of the complete data folder, and the scene made from it with a stepped clock and a
+// seed when the first frame is drawn.
 class SceneTest : public testing::Test {
 protected:
     static constexpr int Width = 640;
@@ -52,29 +53,29 @@ protected:
                   testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Folder);
         fs::copy(CompleteDataFolder, Folder);
-        setenv("TAVREN_DATA", Folder.c_str(), 1);
         SetRendererMessages(&Sink);
-        SetSceneOptions({&Clock, 20261211});
     }
 
     void TearDown() override {
-        FreeScene();
-        SetSceneOptions({});
+        Scene.reset();
         SetRendererMessages(nullptr);
-        unsetenv("TAVREN_DATA");
         fs::remove_all(Folder);
     }
 
-    void WriteSettings(const std::string& num) {
-        std::ofstream(Folder / "Tavren.ini") << "[Section]\r\nNum=" << num << "\r\n";
-    }
+    std::string DataFolder() const { return Folder.string() + "/"; }
 
     // Draws `frames` frames (0: only the set-up) and keeps the last one.
     void Render(int frames) {
         if (!Renderer) {
             Renderer.emplace(Width, Height);
+            SceneInputs inputs;
+            inputs.DataFolder = DataFolder();
+            inputs.FishSetting = FishSetting;
+            inputs.Clock = &Clock;
+            inputs.Random = std::make_unique<MersenneRandom>(20261211);
+            Scene.emplace(std::move(inputs));
         }
-        Renderer->RenderFrames(Scene, frames);
+        Renderer->RenderFrames(*Scene, frames);
         Pixels = Renderer->ReadPixels();
         for (int frame = 0; frame < frames; ++frame) {
             Clock.Step();
@@ -101,28 +102,20 @@ protected:
 
     fs::path Folder;
     RecordingSink Sink;
+    int32_t FishSetting = DefaultFishSetting;
     SteppedClock Clock{1.0 / 60};
-    SceneFunctions Scene;
     std::optional<HeadlessRenderer> Renderer;
+    std::optional<RendererScene> Scene;
     std::vector<uint8_t> Pixels;
 };
 
-TEST_F(SceneTest, TheSettingsGiveNumPlusOneFish) {
-    struct Case {
-        const char* Num; // nullptr: no settings file
-        size_t Fish;
-    };
-    for (const Case& c : {Case{nullptr, 41}, Case{"10", 11}, Case{"-1", 0}, Case{"0x10", 17},
-                          Case{"abc", 41}, Case{"2147483647", 10001}}) {
-        fs::remove(Folder / "Tavren.ini");
-        if (c.Num != nullptr) {
-            WriteSettings(c.Num);
-        }
-        Renderer.reset();
-        Render(0);
-        ASSERT_TRUE(SceneSchool);
-        EXPECT_EQ(SceneSchool->Fish().size(), c.Fish) << (c.Num ? c.Num : "no file");
-    }
+TEST_F(SceneTest, TheSettingsFileGivesNumPlusOneFish) {
+    std::ofstream(Folder / "Tavren.ini") << "[Section]\r\nNum=0x10\r\n";
+    FishSetting = SceneInputsFromDataFolder(DataFolder()).FishSetting;
+    EXPECT_EQ(FishSetting, 16);
+    Render(0);
+    ASSERT_NE(Scene->School(), nullptr);
+    EXPECT_EQ(Scene->School()->Fish().size(), 17u);
     EXPECT_TRUE(Sink.Messages.empty());
 }
 
@@ -145,12 +138,12 @@ TEST_F(SceneTest, ShowsFishBackgroundAndFloor) {
 
 TEST_F(SceneTest, AMissingBackgroundGivesOneMessageAndAPlainQuad) {
     fs::remove(Folder / "Tavren200.bmp");
-    WriteSettings("-1");
+    FishSetting = -1;
     Render(3);
     Save("scene-without-background");
     ASSERT_EQ(Sink.Messages.size(), 1u);
-    EXPECT_EQ(Sink.Messages[0], "BMP Unit: Error opening " + DataFolderPrefix() + "Tavren200.bmp");
-    EXPECT_EQ(BackgroundTexture, 0u);
+    EXPECT_EQ(Sink.Messages[0], "BMP Unit: Error opening " + DataFolder() + "Tavren200.bmp");
+    EXPECT_EQ(Scene->Background(), 0u);
     // White under the fog of depth 13: 0.76 white and 0.24 of the fog's (0, 0, 0.8).
     const Rgb plain = BackgroundPixel(0, 4.5f);
     EXPECT_NEAR(plain.R, 194, 6);
@@ -169,7 +162,7 @@ TEST_F(SceneTest, TheBackgroundIsShownMirrored) {
         }
     }
     WriteBitmapFile((Folder / "Tavren200.bmp").string(), strip);
-    WriteSettings("-1");
+    FishSetting = -1;
     Render(3);
     Save("scene-mirrored-background");
     const Rgb right = BackgroundPixel(7.5f, 4.5f);
@@ -181,7 +174,7 @@ TEST_F(SceneTest, TheBackgroundIsShownMirrored) {
 }
 
 TEST_F(SceneTest, TheCausticsMoveEveryFrameAndRepeatAfter32) {
-    WriteSettings("-1"); // no fish: only the caustics change between frames
+    FishSetting = -1; // no fish: only the caustics change between frames
     std::vector<std::vector<uint8_t>> frames;
     Render(1);
     for (int frame = 0; frame < 33; ++frame) {
@@ -194,7 +187,7 @@ TEST_F(SceneTest, TheCausticsMoveEveryFrameAndRepeatAfter32) {
 }
 
 TEST_F(SceneTest, TheFarFloorFadesToTheFogColour) {
-    WriteSettings("-1");
+    FishSetting = -1;
     Render(3);
     // Down the middle of the frame, from the nearest floor to the farthest, the sand takes
     // on more and more of the fog's deep blue: red falls against blue.

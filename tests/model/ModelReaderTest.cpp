@@ -389,52 +389,23 @@ TEST(LinkBones, FindsParentsByExactNameAndFailsOnTheFirstThatIsMissing) {
     EXPECT_EQ(itself.Model.Bones[1].Parent, &itself.Model.Bones[1]);
 }
 
-// Sets TAVREN_DATA for one test and works in a scratch folder of its own.
-class TextureFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Folder = test::WriteModelFile("model.txt", "").parent_path() / "textures";
-        std::filesystem::create_directories(Folder / "data");
-        OldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(Folder);
-        setenv("TAVREN_DATA", (Folder / "data").c_str(), 1);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(OldDirectory);
-        unsetenv("TAVREN_DATA");
-    }
-    std::filesystem::path Folder;
-    std::filesystem::path OldDirectory;
-};
-
-TEST_F(TextureFiles, LoadsATextureFromTheCurrentFolderOrElseTheDataFolder) {
-    std::ofstream(Folder / "here.bmp") << "x";
-    struct Case {
-        const char* Name;
-        std::filesystem::path Loaded;
-    };
-    const Case cases[] = {
-        {"here.bmp", "here.bmp"},
-        {"Tavren201.bmp", Folder / "data" / "Tavren201.bmp"},
-        {".\\Tavren202.bmp", Folder / "data" / "Tavren202.bmp"},
-    };
-    for (const Case& test : cases) {
+TEST(TextureFiles, AMaterialAsksForItsTextureByTheNameInTheFile) {
+    for (const char* name : {"here.bmp", "Tavren201.bmp", ".\\Tavren202.bmp"}) {
         LoadedModel loaded(Replaced(ChainModelText(), "1.000000\r\n\"\"",
-                                    std::string("1.000000\r\n\"") + test.Name + "\""));
+                                    std::string("1.000000\r\n\"") + name + "\""));
         ASSERT_EQ(loaded.Textures.Files.size(), 1u);
-        EXPECT_EQ(std::filesystem::path(loaded.Textures.Files[0]).lexically_normal(),
-                  test.Loaded.lexically_normal());
+        EXPECT_EQ(loaded.Textures.Files[0], name);
         EXPECT_EQ(loaded.Model.Materials[0].Texture, 1u);
-        EXPECT_EQ(loaded.Model.Materials[0].TextureFile, test.Name);
+        EXPECT_EQ(loaded.Model.Materials[0].TextureFile, name);
     }
 }
 
-TEST_F(TextureFiles, LoadsThirtyTwoCausticFramesOnlyWithBothSwitchesOn) {
+TEST(TextureFiles, LoadsThirtyTwoCausticFramesOnlyWithBothSwitchesOn) {
     LoadedModel terrain(ChainModelText(), true, true);
     const std::vector<std::string>& files = terrain.Textures.Files;
     ASSERT_EQ(files.size(), 32u);
-    EXPECT_EQ(std::filesystem::path(files[0]), Folder / "data" / "Tavren100.bmp");
-    EXPECT_EQ(std::filesystem::path(files[31]), Folder / "data" / "Tavren131.bmp");
+    EXPECT_EQ(files[0], "Tavren100.bmp");
+    EXPECT_EQ(files[31], "Tavren131.bmp");
     const TMaterial& material = terrain.Model.Materials[0];
     EXPECT_EQ(material.CausticTextures[0], 1u);
     EXPECT_EQ(material.CausticTextures[31], 32u);

@@ -41,6 +41,19 @@ TEST(FishSettingTest, Conversion) {
     }
 }
 
+TEST(FishSettingTest, SchoolSize) {
+    for (const auto& [num, fish] : std::vector<std::pair<int32_t, int32_t>>{{INT32_MIN, 0},
+                                                                            {-1, 0},
+                                                                            {0, 1},
+                                                                            {40, 41},
+                                                                            {9999, 10000},
+                                                                            {10000, 10001},
+                                                                            {10001, 10001},
+                                                                            {INT32_MAX, 10001}}) {
+        EXPECT_EQ(SchoolSizeForSetting(num), fish) << num;
+    }
+}
+
 struct ProfileCase {
     std::string File;
     std::optional<std::string> Expected;

@@ -1,7 +1,6 @@
 // The whole scene offscreen for a while: frames per second, and where a frame's time goes.
 #include "Arguments.h"
 #include "Commands.h"
-#include "LinkedDataFolder.h"
 
 #include "Boids/DataFolder.h"
 #include "Boids/OpenGL.h"
@@ -12,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -20,7 +18,6 @@ namespace tavren::tool {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Draws frames for `seconds` and returns how many.
@@ -46,14 +43,12 @@ int RunBench(std::span<const std::string_view> arguments) {
     const auto data = options.Take("--data");
     options.RejectLeftovers();
 
-    const int64_t fish = CountOption("--fish", fishText.value_or("40"), 0, MostFishSetting);
+    SceneInputs inputs = ToolSceneInputs(data, fishText.value_or("40"));
+    const int64_t fish = inputs.FishSetting;
     const Size size = SizeOption(sizeText, "1280x1024");
     const int64_t seconds = CountOption("--seconds", secondsText.value_or("10"), 1, 3600);
-    const fs::path source = data ? fs::path(*data) : fs::path(NativePath(DataFolderPrefix()));
-    const LinkedDataFolder folder(source, fish);
-    setenv("TAVREN_DATA", folder.Path().c_str(), 1);
     HeadlessRenderer renderer(size.Width, size.Height);
-    SceneFunctions scene;
+    RendererScene scene(std::move(inputs));
     renderer.RenderFrames(scene, 1); // set-up and a first frame, not counted
 
     const Clock::time_point start = Clock::now();
@@ -62,9 +57,9 @@ int RunBench(std::span<const std::string_view> arguments) {
 
     // A second, shorter run waits for the GPU between the parts of each frame to split it.
     SceneProfile profile;
-    SetSceneProfile(&profile);
+    scene.SetProfile(&profile);
     DrawFor(renderer, scene, std::max(1.0, static_cast<double>(seconds) / 2));
-    SetSceneProfile(nullptr);
+    scene.SetProfile(nullptr);
     scene.FreeScene();
 
     auto perFrame = [&](double total) {

@@ -1,10 +1,18 @@
 // The subcommands of tavren-tool.
 #pragma once
 
+#include "Boids/Scene.h"
+
+#include <optional>
 #include <span>
 #include <string_view>
 
 namespace tavren::tool {
+
+// The scene of render and bench: the data folder of --data (else the renderer's own) and the
+// fish of --fish (else its settings file's "Num").
+SceneInputs ToolSceneInputs(std::optional<std::string_view> data,
+                            std::optional<std::string_view> fish);
 
 // Runs a command on the arguments after its name and returns the exit status. Throws
 // UsageError for a command line it cannot take and other exceptions for failed work.

@@ -4,6 +4,8 @@
 #include "Arguments.h"
 #include "Commands.h"
 
+#include "Boids/DataFolder.h"
+#include "Boids/ExtOpenGL.h"
 #include "Boids/Model.h"
 #include "Boids/OpenGL.h"
 #include "Boids/Textures.h"
@@ -68,11 +70,12 @@ void ShowFrame(TModel& model, float frame) {
 
 // Loads the model afresh in a context of the picture's size (textures belong to a context) and
 // draws it once at `frame`.
-void DrawModel(const fs::path& file, int width, int height, const std::string& modelPath,
-               bool caustics, float frame, const std::function<void()>& project,
-               const std::function<void()>& turn) {
+void DrawModel(const fs::path& file, int width, int height, const std::string& data,
+               const std::string& modelPath, bool caustics, float frame,
+               const std::function<void()>& project, const std::function<void()>& turn) {
     HeadlessRenderer renderer(width, height);
-    TModel model(true, caustics, LoadTexture);
+    FetchMultitextureEntryPoints();
+    TModel model(true, caustics, DataFolderTextures(FolderPrefix(data), LoadTexture));
     model.LoadFromFile(modelPath);
     ShowFrame(model, frame);
     ModelPicture picture(model, project, turn);
@@ -88,24 +91,23 @@ int RunPreview(std::span<const std::string_view> arguments) {
     const std::string data(options.Require("--data"));
     const fs::path out(options.Require("--out"));
     options.RejectLeftovers();
-    setenv("TAVREN_DATA", data.c_str(), 1);
     fs::create_directories(out);
 
     const std::string fish = data + "/Tavren.pp1";
     // The head (-z) to the left, the back (+y) up.
     DrawModel(
-        out / "fish-side.png", 400, 240, fish, false, 1,
+        out / "fish-side.png", 400, 240, data, fish, false, 1,
         [] { glOrtho(-100, 100, -60, 60, -200, 200); }, [] { glRotatef(90, 0, 1, 0); });
     // Looking down on the back, the head up.
     for (const int frame : {1, 8, 16, 24}) {
         char name[32];
         std::snprintf(name, sizeof name, "fish-top-frame%02d.png", frame);
         DrawModel(
-            out / name, 240, 400, fish, false, static_cast<float>(frame),
+            out / name, 240, 400, data, fish, false, static_cast<float>(frame),
             [] { glOrtho(-60, 60, -100, 100, -200, 200); }, [] { glRotatef(90, 1, 0, 0); });
     }
     DrawModel(
-        out / "terrain.png", 640, 400, data + "/Tavren.pp2", true, 1,
+        out / "terrain.png", 640, 400, data, data + "/Tavren.pp2", true, 1,
         [] { gluPerspective(45, 640.0 / 400.0, 10, 2000); },
         [] { gluLookAt(0, 420, 420, -10, 60, -10, 0, 1, 0); });
     return 0;

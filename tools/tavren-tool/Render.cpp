@@ -1,6 +1,5 @@
 #include "Arguments.h"
 #include "Commands.h"
-#include "LinkedDataFolder.h"
 
 #include "Boids/DataFolder.h"
 #include "Boids/OpenGL.h"
@@ -16,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace tavren::tool {
 
@@ -40,7 +40,8 @@ long ResidentKiB() {
 // 10,000th frame and at the end, so that a long run can be followed while it goes.
 class SteppedScene final : public SceneHooks {
 public:
-    SteppedScene(SteppedClock* clock, bool check) : Clock(clock), Check(check) {}
+    SteppedScene(SceneInputs inputs, SteppedClock* clock, bool check)
+        : Scene(std::move(inputs)), Clock(clock), Check(check) {}
     void ResizeScene(int32_t width, int32_t height) override { Scene.ResizeScene(width, height); }
     void SetUpScene() override {
         Scene.SetUpScene();
@@ -77,7 +78,7 @@ private:
         }
     }
 
-    SceneFunctions Scene;
+    RendererScene Scene;
     SteppedClock* Clock;
     bool Check;
 };
@@ -94,6 +95,17 @@ double ParseFramesPerSecond(std::string_view text) {
 
 } // namespace
 
+SceneInputs ToolSceneInputs(std::optional<std::string_view> data,
+                            std::optional<std::string_view> fish) {
+    std::string folder =
+        data ? FolderPrefix(std::string(*data)) : DataFolderPrefix(ReadDataFolderEnvironment());
+    SceneInputs inputs = SceneInputsFromDataFolder(std::move(folder));
+    if (fish) {
+        inputs.FishSetting = static_cast<int32_t>(CountOption("--fish", *fish, 0, MostFishSetting));
+    }
+    return inputs;
+}
+
 int RunRender(std::span<const std::string_view> arguments) {
     OptionReader options(arguments);
     const auto data = options.Take("--data");
@@ -108,28 +120,19 @@ int RunRender(std::span<const std::string_view> arguments) {
 
     const Size size = SizeOption(sizeText, "1280x720");
     const int64_t frames = CountOption("--frames", framesText.value_or("60"), 1, 1'000'000'000);
-    SceneOptions sceneOptions;
+    SceneInputs inputs = ToolSceneInputs(data, fishText);
     std::optional<SteppedClock> clock;
     if (fpsText) {
         clock.emplace(1.0 / ParseFramesPerSecond(*fpsText));
-        sceneOptions.Clock = &*clock;
+        inputs.Clock = &*clock;
     }
     if (seedText) {
-        sceneOptions.Seed = static_cast<uint64_t>(CountOption("--seed", *seedText, 0, INT64_MAX));
-    }
-    if (data) {
-        setenv("TAVREN_DATA", std::string(*data).c_str(), 1);
-    }
-    std::optional<LinkedDataFolder> withFish;
-    if (fishText) {
-        withFish.emplace(NativePath(DataFolderPrefix()),
-                         CountOption("--fish", *fishText, 0, MostFishSetting));
-        setenv("TAVREN_DATA", withFish->Path().c_str(), 1);
+        inputs.Random = std::make_unique<MersenneRandom>(
+            static_cast<uint64_t>(CountOption("--seed", *seedText, 0, INT64_MAX)));
     }
 
     HeadlessRenderer renderer(size.Width, size.Height);
-    SetSceneOptions(sceneOptions);
-    SteppedScene scene(clock ? &*clock : nullptr, check);
+    SteppedScene scene(std::move(inputs), clock ? &*clock : nullptr, check);
     renderer.RenderFrames(scene, static_cast<int>(std::min<int64_t>(frames, INT32_MAX)));
     WritePng(out, size.Width, size.Height, renderer.ReadPixels());
     if (check) {
@@ -140,7 +143,6 @@ int RunRender(std::span<const std::string_view> arguments) {
         std::printf("GL errors: %lld\n", static_cast<long long>(scene.GlErrors));
     }
     scene.FreeScene();
-    SetSceneOptions({});
     std::printf("%s\n", out.c_str());
     return scene.GlErrors == 0 ? 0 : 1;
 }

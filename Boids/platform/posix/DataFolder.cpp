@@ -7,13 +7,6 @@ namespace tavren {
 
 namespace {
 
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
-}
-
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
@@ -21,15 +14,25 @@ std::string Environment(const char* name) {
 
 } // namespace
 
-std::string DataFolderPrefix() {
-    if (const std::string named = Environment("TAVREN_DATA"); !named.empty()) {
-        return WithSeparator(named);
+DataFolderEnvironment ReadDataFolderEnvironment() {
+    return {Environment("TAVREN_DATA"), Environment("XDG_DATA_HOME"), Environment("HOME")};
+}
+
+std::string DataFolderPrefix(const DataFolderEnvironment& environment) {
+    if (!environment.TavrenData.empty()) {
+        return FolderPrefix(environment.TavrenData);
     }
-    std::string dataHome = Environment("XDG_DATA_HOME");
-    if (dataHome.empty()) {
-        dataHome = Environment("HOME") + "/.local/share";
+    const std::string dataHome = environment.XdgDataHome.empty()
+                                     ? environment.Home + "/.local/share"
+                                     : environment.XdgDataHome;
+    return FolderPrefix(dataHome) + "Tavren_Data/";
+}
+
+std::string FolderPrefix(std::string folder) {
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
     }
-    return WithSeparator(dataHome) + "Tavren_Data/";
+    return folder;
 }
 
 std::string NativePath(std::string_view path) {

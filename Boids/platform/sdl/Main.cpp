@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
+#include "../../DataFolder.h"
 #include "../../ExtOpenGL.h"
 #include "../../Scene.h"
 #include "SdlKeys.h"
@@ -200,7 +201,7 @@ private:
 void RunRenderer() {
     RendererShell* shellPointer = nullptr;
     SdlRendererPlatform platform(shellPointer);
-    SceneFunctions scene;
+    RendererScene scene(SceneInputsFromDataFolder(DataFolderPrefix(ReadDataFolderEnvironment())));
     RendererShell shell(platform, scene);
     shellPointer = &shell;
     shell.RunRenderer();

@@ -4,13 +4,20 @@
 
 namespace tavren {
 
-std::string DataFolderPrefix() {
+DataFolderEnvironment ReadDataFolderEnvironment() {
     const char* named = std::getenv("TAVREN_DATA");
-    if (named == nullptr || *named == '\0') {
+    return {named != nullptr ? named : "", "", ""};
+}
+
+std::string DataFolderPrefix(const DataFolderEnvironment& environment) {
+    if (environment.TavrenData.empty()) {
         return "C:\\Tavren_Data\\";
     }
-    std::string folder = named;
-    if (folder.back() != '\\' && folder.back() != '/') {
+    return FolderPrefix(environment.TavrenData);
+}
+
+std::string FolderPrefix(std::string folder) {
+    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) {
         folder += '\\';
     }
     return folder;

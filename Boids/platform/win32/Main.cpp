@@ -6,6 +6,7 @@
 
 #include <float.h>
 
+#include "../../DataFolder.h"
 #include "../../ExtOpenGL.h"
 #include "../../Scene.h"
 #include "MessageBoxSink.h"
@@ -151,7 +152,7 @@ private:
 
 void RunRenderer() {
     Win32RendererPlatform platform;
-    SceneFunctions scene;
+    RendererScene scene(SceneInputsFromDataFolder(DataFolderPrefix(ReadDataFolderEnvironment())));
     RendererShell shell(platform, scene);
     Shell = &shell;
     shell.RunRenderer();

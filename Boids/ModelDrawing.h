@@ -1,0 +1,22 @@
+// The GL side of models: the making of a player whose model is drawn with the multitexture
+// entry points, which it fetches first. TModel::Draw, TMaterial::Apply and TAnimate::Render
+// are defined with the drawing (ModelDrawing.cpp).
+#pragma once
+
+#include "Animate.h"
+#include "TextureName.h"
+#include "Timer.h"
+
+#include <memory>
+#include <string>
+
+namespace tavren {
+
+// A player of the model at fileName. With both switches on it fetches the multitexture entry
+// points first, so a rendering context must be current. Errors of the loader go to the caller.
+std::unique_ptr<TAnimate> CreateModelPlayer(const std::string& fileName, double frameRate,
+                                            bool multitexture, bool caustics,
+                                            const ModelTextureLoader& loadTexture,
+                                            ClockSource& clock);
+
+} // namespace tavren
