@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Boids/Pictures.h"
+
 namespace tavren {
 
 // A picture as decoders hand it over: red, green, blue per pixel, top row first, no fill.
@@ -16,8 +18,6 @@ struct RgbPicture {
     int32_t Height = 0;
     std::vector<uint8_t> Pixels;
 };
-
-inline constexpr uint32_t BitmapHeadersSize = 14 + 40;
 
 // The bytes of the row-filled pixel data of one row of a 24-bit bitmap.
 uint32_t BitmapRowSize(int32_t width);

@@ -28,9 +28,9 @@ std::array<uint16_t, 3> Channels(uint32_t redGreenBlue) {
 } // namespace
 
 void Command::DrawFace(CommandFace face) {
-    if (ButtonState == 1 || ButtonState == 3) {
+    if (ButtonState == CommandState::Normal || ButtonState == CommandState::Selected) {
         GradientInverted = false;
-    } else if (ButtonState == 2) {
+    } else if (ButtonState == CommandState::HighLight) {
         GradientInverted = true;
     }
     View.DrawFace(face, GradientInverted);
@@ -40,11 +40,11 @@ void Command::MouseMove() {
     if (!EnabledFlag) {
         return;
     }
-    if (ButtonState == 1) {
-        ButtonState = 2;
+    if (ButtonState == CommandState::Normal) {
+        ButtonState = CommandState::HighLight;
         DrawFace(CommandFace::HighLight);
-    } else if (ButtonState == 3 && !MouseIsDown) {
-        ButtonState = 4;
+    } else if (ButtonState == CommandState::Selected && !MouseIsDown) {
+        ButtonState = CommandState::HighLightSelect;
         DrawFace(CommandFace::HighLightSelect);
     }
 }
@@ -62,15 +62,15 @@ void Command::MouseUp(MouseButton button) {
         return;
     }
     if (button == MouseButton::Left) {
-        if (ButtonState == 2) {
+        if (ButtonState == CommandState::HighLight) {
             DrawFace(CommandFace::Normal);
-        } else if (ButtonState == 4) {
+        } else if (ButtonState == CommandState::HighLightSelect) {
             DrawFace(CommandFace::HighLightSelect);
         }
         MouseIsDown = false;
     }
     // Any button clicks, but not once the cursor has left a focused button.
-    if (ButtonState != 3) {
+    if (ButtonState != CommandState::Selected) {
         View.RaiseClick();
     }
 }
@@ -79,20 +79,20 @@ void Command::GotFocus() {
     if (!EnabledFlag) {
         return;
     }
-    if (ButtonState == 2) {
-        ButtonState = 4;
+    if (ButtonState == CommandState::HighLight) {
+        ButtonState = CommandState::HighLightSelect;
         DrawFace(CommandFace::Pressed);
     } else {
-        ButtonState = 3;
+        ButtonState = CommandState::Selected;
         DrawFace(CommandFace::Selected);
     }
 }
 
 void Command::LostFocus() {
-    if (!EnabledFlag || ButtonState == 1) {
+    if (!EnabledFlag || ButtonState == CommandState::Normal) {
         return;
     }
-    ButtonState = 1;
+    ButtonState = CommandState::Normal;
     DrawFace(CommandFace::Normal);
 }
 
@@ -100,11 +100,11 @@ void Command::MouseLeft() {
     if (!EnabledFlag) {
         return;
     }
-    if (ButtonState == 2) {
-        ButtonState = 1;
+    if (ButtonState == CommandState::HighLight) {
+        ButtonState = CommandState::Normal;
         DrawFace(CommandFace::Normal);
-    } else if (ButtonState == 4) {
-        ButtonState = 3;
+    } else if (ButtonState == CommandState::HighLightSelect) {
+        ButtonState = CommandState::Selected;
         DrawFace(CommandFace::Selected);
     }
 }

@@ -32,10 +32,17 @@ public:
 using PropertyValue = std::variant<bool, int64_t, std::string>;
 using PropertyBag = std::map<std::string, PropertyValue>;
 
+// Where the mouse and the focus are, by the button's stored values.
+enum class CommandState : uint8_t {
+    Normal = 1,          // mouse away, no focus
+    HighLight = 2,       // mouse over, no focus
+    Selected = 3,        // focus, mouse away
+    HighLightSelect = 4, // focus and mouse over
+};
+
 class Command {
 public:
-    // 1 Normal, 2 HighLight (mouse over), 3 Selected (focus), 4 HighLightSelect (both).
-    uint8_t ButtonState = 1;
+    CommandState ButtonState = CommandState::Normal;
     bool MouseIsDown = false;
     uint8_t FirstRun = 0;
     bool GradientInverted = false;

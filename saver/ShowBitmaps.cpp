@@ -6,11 +6,10 @@
 namespace tavren {
 
 std::string ShowPictureStem(int index) {
-    const bool caustic = index < CausticFrameCount;
-    const int number = caustic ? index : index - CausticFrameCount;
-    // The number formatted with "00": two digits with a leading zero.
-    return std::string(caustic ? "Tavren1" : "Tavren2") + (number < 10 ? "0" : "") +
-           std::to_string(number);
+    if (index < CausticFrameCount) {
+        return CausticFrameStem(index);
+    }
+    return "Tavren" + std::to_string(200 + index - CausticFrameCount);
 }
 
 RgbPicture TopFirstRgb(const Picture& picture) {

@@ -7,12 +7,12 @@
 #include <span>
 #include <string>
 
+#include "Boids/CausticFrames.h"
 #include "Boids/Pictures.h"
 #include "saver/BitmapFile.h"
 
 namespace tavren {
 
-inline constexpr int CausticFrameCount = 32;
 inline constexpr int SceneryPictureCount = 3;
 inline constexpr int ShowBitmapCount = CausticFrameCount + SceneryPictureCount;
 

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "Boids/AsciiText.h"
+
 namespace tavren::saver {
 
 namespace fs = std::filesystem;
@@ -17,8 +19,7 @@ char SecondCharacter(std::string_view commandLine) {
     if (commandLine.size() < 2) {
         return '\0';
     }
-    const char c = commandLine[1];
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return AsciiUpper(commandLine[1]);
 }
 
 bool IsDigit(char c) {
@@ -197,7 +198,9 @@ SaverSettings LoadSettings(SaverPlatform& platform) {
     const fs::path file = platform.DataFolder() / SettingsFileName;
     SaverSettings settings;
     LoadNumber(platform, file, FishCountKey, 50, settings.FishCount);
-    LoadNumber(platform, file, MusicKindKey, 0, settings.BGM_Kind);
+    int16_t kind = 0;
+    LoadNumber(platform, file, MusicKindKey, 0, kind);
+    settings.BGM_Kind = static_cast<MusicKind>(kind);
     LoadNumber(platform, file, MusicTrackKey, 0, settings.BGM_Track);
     settings.BGM_File = platform.ReadIniValue(SettingsSection, MusicFileKey, file);
     settings.BGM_File = CutToCharacters(settings.BGM_File, LongestSettingsValue);
@@ -205,8 +208,8 @@ SaverSettings LoadSettings(SaverPlatform& platform) {
         settings.BGM_File.clear();
     }
     // A file choice without a usable file falls back to no music.
-    if (settings.BGM_File.empty() && settings.BGM_Kind == 2) {
-        settings.BGM_Kind = 0;
+    if (settings.BGM_File.empty() && settings.BGM_Kind == MusicKind::File) {
+        settings.BGM_Kind = MusicKind::None;
     }
     return settings;
 }

@@ -47,9 +47,18 @@ inline constexpr const char* InstanceTitles[] = {"Tavren_Main", "<タヴレン>"
 // The longest value a settings read returns: its reply buffer holds 256 characters.
 inline constexpr size_t LongestSettingsValue = 255;
 
+// The music kind as "BGM区分" stores it. A settings file may hold any other number: it is kept
+// as it is, marks no kind in the dialog and plays nothing.
+enum class MusicKind : int16_t { None = 0, Cd = 1, File = 2 };
+inline constexpr MusicKind MusicKinds[] = {MusicKind::None, MusicKind::Cd, MusicKind::File};
+
+constexpr int16_t StoredValue(MusicKind kind) {
+    return static_cast<int16_t>(kind);
+}
+
 struct SaverSettings {
     int16_t FishCount = 0;
-    int16_t BGM_Kind = 0;
+    MusicKind BGM_Kind = MusicKind::None;
     int16_t BGM_Track = 0;
     std::string BGM_File;
 };

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "Boids/AsciiText.h"
+
 namespace tavren::saver {
 
 namespace {
@@ -11,13 +13,7 @@ constexpr size_t CdModeCapacity = 255;
 constexpr size_t Mp3ModeCapacity = 30;
 
 bool ContainsErr(const std::string& reply) {
-    std::string upper = reply;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper.find("ERR") != std::string::npos;
+    return AsciiUpper(reply).find("ERR") != std::string::npos;
 }
 
 // A track number as MCI replies it; anything else cannot be compared with the chosen track.

@@ -1,11 +1,10 @@
 #include "Tavren_P.h"
 
-#include "Tavren_B.h"
-
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace tavren::saver {
 
@@ -71,8 +70,11 @@ int32_t FishScrollAfter(ScrollRequest request, int32_t position, int32_t thumbPo
     return std::clamp(wanted, FishScrollMinimum, FishScrollMaximum);
 }
 
-MusicControls MusicControlsFor(int32_t kind) {
-    return {kind == 1, kind == 2, kind >= 0 && kind <= 2 ? kind : -1};
+MusicControls MusicControlsFor(MusicKind kind) {
+    const bool known =
+        std::find(std::begin(MusicKinds), std::end(MusicKinds), kind) != std::end(MusicKinds);
+    return {kind == MusicKind::Cd, kind == MusicKind::File,
+            known ? std::optional(kind) : std::nullopt};
 }
 
 std::string TrackText(int32_t track) {
@@ -91,10 +93,10 @@ int16_t TrackFromText(std::string_view text) {
 }
 
 int16_t SaveDialogSettings(const std::function<void(const char*, const std::string&)>& writeValue,
-                           int32_t fishScrollValue, int32_t kind, std::string_view trackText,
+                           int32_t fishScrollValue, MusicKind kind, std::string_view trackText,
                            const std::string& file) {
     writeValue(FishCountKey, std::to_string(fishScrollValue));
-    writeValue(MusicKindKey, std::to_string(kind));
+    writeValue(MusicKindKey, std::to_string(StoredValue(kind)));
     const int16_t track = TrackFromText(trackText);
     writeValue(MusicTrackKey, std::to_string(track));
     writeValue(MusicFileKey, file);

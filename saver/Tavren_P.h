@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "saver/Tavren_B.h"
 
 namespace tavren::saver {
 
@@ -51,15 +54,15 @@ inline constexpr int32_t FishScrollPageStep = 10;
 // thumb was dragged to.
 int32_t FishScrollAfter(ScrollRequest request, int32_t position, int32_t thumbPosition);
 
-// What each music kind enables: the track box (kind 1), the file button (kind 2), and which
-// radio image is marked (-1 for a kind outside 0 to 2).
+// What each music kind enables: the track box (CD), the file button (file), and which radio
+// image is marked (none for a stored kind that is none of the three).
 struct MusicControls {
     bool TrackBoxEnabled;
     bool FileButtonEnabled;
-    int32_t MarkedImage;
+    std::optional<MusicKind> Marked;
     bool operator==(const MusicControls&) const = default;
 };
-MusicControls MusicControlsFor(int32_t kind);
+MusicControls MusicControlsFor(MusicKind kind);
 
 // A track number as the track box shows it ("##": 0 is empty).
 std::string TrackText(int32_t track);
@@ -71,7 +74,7 @@ int16_t TrackFromText(std::string_view text);
 // "設定": writes "Num", "BGM区分", "BGMﾘﾋﾟｰﾄ" and "BGMﾌｧｲﾙ" in this order through writeValue
 // (key, value) and returns the track it wrote.
 int16_t SaveDialogSettings(const std::function<void(const char*, const std::string&)>& writeValue,
-                           int32_t fishScrollValue, int32_t kind, std::string_view trackText,
+                           int32_t fishScrollValue, MusicKind kind, std::string_view trackText,
                            const std::string& file);
 
 } // namespace tavren::saver

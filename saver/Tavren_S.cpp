@@ -1,32 +1,21 @@
 #include "Tavren_S.h"
 
-#include <cstdlib>
 #include <exception>
 #include <system_error>
 #include <utility>
 
+#include "Boids/AsciiText.h"
 #include "saver/ShowBitmaps.h"
 
 namespace tavren::saver {
 
 namespace fs = std::filesystem;
 
-bool CursorLeftTheStart(CursorPoint start, CursorPoint now) {
-    const int64_t dx = int64_t{now.X} - start.X;
-    const int64_t dy = int64_t{now.Y} - start.Y;
-    return std::abs(dy) > CursorTolerance && std::abs(dx) > CursorTolerance;
-}
-
 MusicFileKind MusicFileKindOf(std::string_view file) {
     if (file.size() < 3) {
         return MusicFileKind::Other;
     }
-    std::string ending(file.substr(file.size() - 3));
-    for (char& c : ending) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    const std::string ending = AsciiUpper(file.substr(file.size() - 3));
     if (ending == "WAV") {
         return MusicFileKind::Wav;
     }
@@ -65,11 +54,11 @@ void Tavren_S::WriteBitmaps() {
 
 void Tavren_S::StartMusic() {
     switch (State.Settings.BGM_Kind) {
-    case 1:
+    case MusicKind::Cd:
         Music.CdOpen();
         Timer2Enabled = true;
         break;
-    case 2:
+    case MusicKind::File:
         switch (MusicFileKindOf(State.Settings.BGM_File)) {
         case MusicFileKind::Wav:
             Music.WavPlay();
@@ -112,7 +101,7 @@ void Tavren_S::Form_QueryUnload() {
         Timer2Enabled = false;
         Music.CdStop();
     }
-    if (State.Settings.BGM_Kind == 2) {
+    if (State.Settings.BGM_Kind == MusicKind::File) {
         switch (MusicFileKindOf(State.Settings.BGM_File)) {
         case MusicFileKind::Wav:
             Music.WavStop();

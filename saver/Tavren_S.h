@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Boids/CursorRule.h"
 #include "saver/Tavren_B.h"
 #include "saver/Tavren_BGM.h"
 
@@ -26,12 +27,10 @@ struct CursorPoint {
     int32_t Y = 0;
 };
 
-// Pixels the cursor must leave its start by on both axes to end the show.
-inline constexpr int32_t CursorTolerance = 30;
-
-// True when the cursor is more than CursorTolerance pixels from the start horizontally and also
-// vertically: a move along one axis alone never ends the show.
-bool CursorLeftTheStart(CursorPoint start, CursorPoint now);
+// The renderer's rule for a mouse move that ends the show, on the show form's points.
+inline bool CursorLeftTheStart(CursorPoint start, CursorPoint now) {
+    return tavren::CursorLeftTheStart(start.X, start.Y, now.X, now.Y);
+}
 
 enum class MusicFileKind { Wav, Mp3, Other };
 

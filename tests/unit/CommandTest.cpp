@@ -44,10 +44,10 @@ public:
 
 struct StateCase {
     const char* Name;
-    uint8_t StartState;
+    CommandState StartState;
     bool MouseIsDown;
     std::function<void(Command&)> Event;
-    uint8_t State;
+    CommandState State;
     std::string Log; // faces drawn (^: gradient turned over) and clicks
 };
 
@@ -69,6 +69,7 @@ TEST_P(CommandStateTest, FollowsTheStateTable) {
     EXPECT_EQ(view.Log, c.Log);
 }
 
+using S = CommandState;
 const auto Move = [](Command& b) { b.MouseMove(); };
 const auto LeftDown = [](Command& b) { b.MouseDown(MouseButton::Left); };
 const auto RightDown = [](Command& b) { b.MouseDown(MouseButton::Right); };
@@ -80,25 +81,28 @@ const auto Left = [](Command& b) { b.MouseLeft(); };
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandStateTest,
-    testing::Values(StateCase{"MoveOntoNormal", 1, false, Move, 2, "HighLight^ "},
-                    StateCase{"MoveOntoSelected", 3, false, Move, 4, "HighLightSelect "},
-                    StateCase{"MoveOntoSelectedWhilePressed", 3, true, Move, 3, ""},
-                    StateCase{"MoveOverHighLight", 2, false, Move, 2, ""},
-                    StateCase{"LeftDown", 2, false, LeftDown, 2, "Pressed^ "},
-                    StateCase{"RightDownDoesNothing", 2, false, RightDown, 2, ""},
-                    StateCase{"FocusWhileAway", 1, false, Focus, 3, "Selected "},
-                    StateCase{"FocusUnderTheMouse", 2, false, Focus, 4, "Pressed "},
-                    StateCase{"BlurSelected", 3, false, Blur, 1, "Normal "},
-                    StateCase{"BlurNormal", 1, false, Blur, 1, ""},
-                    StateCase{"LeftUpInHighLight", 2, true, LeftUp, 2, "Normal^ Click "},
-                    StateCase{"LeftUpInHighLightSelect", 4, true, LeftUp, 4,
-                              "HighLightSelect Click "},
-                    StateCase{"LeftUpAfterLeavingFocused", 3, true, LeftUp, 3, ""},
-                    StateCase{"LeftUpInNormal", 1, true, LeftUp, 1, "Click "},
-                    StateCase{"MiddleUpClicksToo", 2, false, MiddleUp, 2, "Click "},
-                    StateCase{"LeaveHighLight", 2, false, Left, 1, "Normal "},
-                    StateCase{"LeaveHighLightSelect", 4, false, Left, 3, "Selected "},
-                    StateCase{"LeaveNormal", 1, false, Left, 1, ""}),
+    testing::Values(
+        StateCase{"MoveOntoNormal", S::Normal, false, Move, S::HighLight, "HighLight^ "},
+        StateCase{"MoveOntoSelected", S::Selected, false, Move, S::HighLightSelect,
+                  "HighLightSelect "},
+        StateCase{"MoveOntoSelectedWhilePressed", S::Selected, true, Move, S::Selected, ""},
+        StateCase{"MoveOverHighLight", S::HighLight, false, Move, S::HighLight, ""},
+        StateCase{"LeftDown", S::HighLight, false, LeftDown, S::HighLight, "Pressed^ "},
+        StateCase{"RightDownDoesNothing", S::HighLight, false, RightDown, S::HighLight, ""},
+        StateCase{"FocusWhileAway", S::Normal, false, Focus, S::Selected, "Selected "},
+        StateCase{"FocusUnderTheMouse", S::HighLight, false, Focus, S::HighLightSelect, "Pressed "},
+        StateCase{"BlurSelected", S::Selected, false, Blur, S::Normal, "Normal "},
+        StateCase{"BlurNormal", S::Normal, false, Blur, S::Normal, ""},
+        StateCase{"LeftUpInHighLight", S::HighLight, true, LeftUp, S::HighLight, "Normal^ Click "},
+        StateCase{"LeftUpInHighLightSelect", S::HighLightSelect, true, LeftUp, S::HighLightSelect,
+                  "HighLightSelect Click "},
+        StateCase{"LeftUpAfterLeavingFocused", S::Selected, true, LeftUp, S::Selected, ""},
+        StateCase{"LeftUpInNormal", S::Normal, true, LeftUp, S::Normal, "Click "},
+        StateCase{"MiddleUpClicksToo", S::HighLight, false, MiddleUp, S::HighLight, "Click "},
+        StateCase{"LeaveHighLight", S::HighLight, false, Left, S::Normal, "Normal "},
+        StateCase{"LeaveHighLightSelect", S::HighLightSelect, false, Left, S::Selected,
+                  "Selected "},
+        StateCase{"LeaveNormal", S::Normal, false, Left, S::Normal, ""}),
     [](const testing::TestParamInfo<StateCase>& info) { return info.param.Name; });
 
 TEST(CommandTest, PressDragOffAndReleaseOnAFocusedButtonRaisesNothing) {
@@ -127,7 +131,7 @@ TEST(CommandTest, ADisabledButtonShowsDisableAndIgnoresTheMouse) {
     button.MouseUp(MouseButton::Left);
     button.GotFocus();
     EXPECT_EQ(view.Log, "");
-    EXPECT_EQ(button.ButtonState, 1);
+    EXPECT_EQ(button.ButtonState, CommandState::Normal);
     button.SetEnabled(true);
     EXPECT_EQ(view.Log, "Normal caption-on ");
 }

@@ -31,11 +31,12 @@ TEST(DialogTest, ShadingIsDarkestAtTheEdgesAndBrightestInTheMiddle) {
 }
 
 TEST(DialogTest, ControlsFollowTheMusicKind) {
-    EXPECT_EQ(MusicControlsFor(0), (MusicControls{false, false, 0}));
-    EXPECT_EQ(MusicControlsFor(1), (MusicControls{true, false, 1}));
-    EXPECT_EQ(MusicControlsFor(2), (MusicControls{false, true, 2}));
-    EXPECT_EQ(MusicControlsFor(5), (MusicControls{false, false, -1}));
-    EXPECT_EQ(MusicControlsFor(-1), (MusicControls{false, false, -1}));
+    using K = MusicKind;
+    EXPECT_EQ(MusicControlsFor(K::None), (MusicControls{false, false, K::None}));
+    EXPECT_EQ(MusicControlsFor(K::Cd), (MusicControls{true, false, K::Cd}));
+    EXPECT_EQ(MusicControlsFor(K::File), (MusicControls{false, true, K::File}));
+    EXPECT_EQ(MusicControlsFor(K{5}), (MusicControls{false, false, std::nullopt}));
+    EXPECT_EQ(MusicControlsFor(K{-1}), (MusicControls{false, false, std::nullopt}));
 }
 
 TEST(DialogTest, ScrollBarKeepsTenForCountsOutsideItsRange) {
@@ -82,7 +83,7 @@ TEST(DialogTest, SettingsAreWrittenInOrderWhateverTheKind) {
     std::vector<std::string> written;
     const int16_t track = SaveDialogSettings(
         [&](const char* key, const std::string& value) { written.push_back(key + ("=" + value)); },
-        42, 0, "2.5", "C:\\Music\\sea.mp3");
+        42, MusicKind::None, "2.5", "C:\\Music\\sea.mp3");
     EXPECT_EQ(track, 2);
     EXPECT_EQ(written, (std::vector<std::string>{"Num=42", "BGM区分=0", "BGMﾘﾋﾟｰﾄ=2",
                                                  "BGMﾌｧｲﾙ=C:\\Music\\sea.mp3"}));

@@ -145,14 +145,16 @@ TEST(LoadSettingsTest, DefaultsConversionsAndTheMusicFileProbe) {
     };
     const std::string longPath = (folder.Path / std::string(300, 'a')).string();
     const Case cases[] = {
-        {{}, {50, 0, 0, ""}},
-        {{{"Num", "12.9"}, {"BGM区分", "1"}, {"BGMﾘﾋﾟｰﾄ", "-3"}}, {12, 1, -3, ""}},
-        {{{"Num", "abc"}, {"BGM区分", "99999"}}, {0, 0, 0, ""}},
-        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", song.string()}}, {50, 2, 0, song.string()}},
-        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", (folder.Path / "gone.mp3").string()}}, {50, 0, 0, ""}},
-        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", folder.Path.string()}}, {50, 0, 0, ""}},
-        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", song.string() + "\\"}}, {50, 2, 0, song.string() + "\\"}},
-        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", longPath}}, {50, 0, 0, ""}},
+        {{}, {50, MusicKind::None, 0, ""}},
+        {{{"Num", "12.9"}, {"BGM区分", "1"}, {"BGMﾘﾋﾟｰﾄ", "-3"}}, {12, MusicKind::Cd, -3, ""}},
+        {{{"Num", "abc"}, {"BGM区分", "99999"}}, {0, MusicKind::None, 0, ""}},
+        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", song.string()}}, {50, MusicKind::File, 0, song.string()}},
+        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", (folder.Path / "gone.mp3").string()}},
+         {50, MusicKind::None, 0, ""}},
+        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", folder.Path.string()}}, {50, MusicKind::None, 0, ""}},
+        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", song.string() + "\\"}},
+         {50, MusicKind::File, 0, song.string() + "\\"}},
+        {{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", longPath}}, {50, MusicKind::None, 0, ""}},
     };
     for (const Case& c : cases) {
         FakeSaverPlatform platform(folder.Path);
@@ -176,7 +178,7 @@ TEST(LoadSettingsTest, AMusicFilePathIsCutTo255Characters) {
     platform.Values = {{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", name + "zzzz"}};
     const SaverSettings settings = LoadSettings(platform);
     EXPECT_EQ(settings.BGM_File, name);
-    EXPECT_EQ(settings.BGM_Kind, 2);
+    EXPECT_EQ(settings.BGM_Kind, MusicKind::File);
 }
 
 const std::string Program = "renderer-program";

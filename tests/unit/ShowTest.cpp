@@ -87,7 +87,7 @@ protected:
     fs::path Folder;
     FakeShowSystem System;
     ScriptedMultimedia Multimedia;
-    SaverState State{SaverMode::Show, {50, 0, 0, ""}, -1, true};
+    SaverState State{SaverMode::Show, {50, MusicKind::None, 0, ""}, -1, true};
 };
 
 struct BitmapHeader {
@@ -146,7 +146,7 @@ TEST_F(ShowTest, LoadWritesAllBitmapsBeforeStartingTheRenderer) {
 
 struct MusicCase {
     const char* Name;
-    int16_t Kind;
+    MusicKind Kind;
     std::string File;
     bool Timer1;
     bool Timer2;
@@ -181,29 +181,34 @@ const std::string Mp3Open = "open \"" + Mp3 + "\" type MPEGVideo Alias MP3Play";
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ShowMusicTest,
     testing::Values(
-        MusicCase{"None", 0, "", false, false, {}, {}},
+        MusicCase{"None", MusicKind::None, "", false, false, {}, {}},
         MusicCase{"Cd",
-                  1,
+                  MusicKind::Cd,
                   "",
                   false,
                   true,
                   {"open cdaudio", "set cdaudio time format tmsf"},
                   {"stop cdaudio", "close cdaudio"}},
-        MusicCase{
-            "Wav", 2, "C:\\s.wAv", false, false, {"PlaySound C:\\s.wAv 9"}, {"PlaySound NULL 0"}},
+        MusicCase{"Wav",
+                  MusicKind::File,
+                  "C:\\s.wAv",
+                  false,
+                  false,
+                  {"PlaySound C:\\s.wAv 9"},
+                  {"PlaySound NULL 0"}},
         MusicCase{"Mp3",
-                  2,
+                  MusicKind::File,
                   Mp3,
                   true,
                   false,
                   {Mp3Open, "play MP3Play"},
                   {"stop MP3Play", "close MP3Play"}},
-        MusicCase{"OtherEnding", 2, "C:\\s.mid", false, false, {}, {}},
-        MusicCase{"FileOfAnotherKindIgnored", 0, "C:\\s.wav", false, false, {}, {}}),
+        MusicCase{"OtherEnding", MusicKind::File, "C:\\s.mid", false, false, {}, {}},
+        MusicCase{"FileOfAnotherKindIgnored", MusicKind::None, "C:\\s.wav", false, false, {}, {}}),
     [](const testing::TestParamInfo<MusicCase>& info) { return info.param.Name; });
 
 TEST_F(ShowTest, CdPollingStopsAfterItsFirstErrorAndIsNotStoppedAtTheEnd) {
-    State.Settings.BGM_Kind = 1;
+    State.Settings.BGM_Kind = MusicKind::Cd;
     Multimedia.Script["status cdaudio current track"] = {266, ""};
     Tavren_S show(System, Multimedia, State, Folder);
     show.Form_Load();
@@ -215,7 +220,7 @@ TEST_F(ShowTest, CdPollingStopsAfterItsFirstErrorAndIsNotStoppedAtTheEnd) {
 }
 
 TEST_F(ShowTest, Mp3RepeatTimerRestartsAStoppedFile) {
-    State.Settings.BGM_Kind = 2;
+    State.Settings.BGM_Kind = MusicKind::File;
     State.Settings.BGM_File = Mp3;
     Multimedia.Script["status MP3Play mode"] = {0, "stopped"};
     Tavren_S show(System, Multimedia, State, Folder);

@@ -53,11 +53,16 @@ const std::pair<Surface, RECT> HeadingFrames[] = {
 
 const RECT NumberLabel = Area(184, 8, 81, 13); // lbl_Num, on the fish panel
 const RECT FileLabel = Area(68, 116, 357, 29); // lbl_Fname, on the music panel
-constexpr int MusicRowTop[3] = {76, 56, 96};   // kinds 0, 1, 2: none, CD, file
+// By the kinds' stored values: none, CD, file.
+constexpr int MusicRowTop[3] = {76, 56, 96};
 constexpr const char* MusicKindText[3] = {"無し", "音楽CD", "MP3、WAV"};
 constexpr int RadioLeft = 20;
 constexpr int RadioSize = 13;
 constexpr int MusicLabelLeft = 36;
+
+RECT RadioRect(MusicKind kind) {
+    return Area(RadioLeft, MusicRowTop[StoredValue(kind)], RadioSize, RadioSize);
+}
 
 // The labels were sized for one Gothic; drawn unclipped, a wider one still shows whole texts.
 void DrawLabel(HDC dc, const RECT& area, const std::string& text, bool centred,
@@ -262,30 +267,30 @@ void Tavren_P::ShowMusicKind() {
     const MusicControls controls = MusicControlsFor(Settings.BGM_Kind);
     EnableWindow(BGM_Repeat, controls.TrackBoxEnabled ? TRUE : FALSE);
     Cmd_BGM->SetEnabled(controls.FileButtonEnabled);
-    for (int32_t kind = 0; kind < 3; ++kind) {
-        RepaintOn(MusicPanel, Area(RadioLeft, MusicRowTop[kind], RadioSize, RadioSize));
+    for (const MusicKind kind : MusicKinds) {
+        RepaintOn(MusicPanel, RadioRect(kind));
     }
 }
 
-void Tavren_P::ChooseMusicKind(int32_t kind) {
-    Settings.BGM_Kind = static_cast<int16_t>(kind);
+void Tavren_P::ChooseMusicKind(MusicKind kind) {
+    Settings.BGM_Kind = kind;
     ShowMusicKind();
 }
 
-RECT Tavren_P::MusicLabelRect(int32_t kind) const {
+RECT Tavren_P::MusicLabelRect(MusicKind kind) const {
     const HDC dc = GetDC(MusicPanel);
     const HGDIOBJ old = SelectObject(dc, Font);
-    const std::wstring text = Wide(MusicKindText[kind]);
+    const std::wstring text = Wide(MusicKindText[StoredValue(kind)]);
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(MusicPanel, dc);
-    return Area(MusicLabelLeft, MusicRowTop[kind], size.cx, 13);
+    return Area(MusicLabelLeft, MusicRowTop[StoredValue(kind)], size.cx, 13);
 }
 
 void Tavren_P::MusicPanelMouseDown(POINT at) {
-    for (int32_t kind = 0; kind < 3; ++kind) {
-        const RECT image = Area(RadioLeft, MusicRowTop[kind], RadioSize, RadioSize);
+    for (const MusicKind kind : MusicKinds) {
+        const RECT image = RadioRect(kind);
         const RECT label = MusicLabelRect(kind);
         if (PtInRect(&image, at) || PtInRect(&label, at)) {
             ChooseMusicKind(kind);
@@ -407,11 +412,11 @@ void Tavren_P::PaintSurface(HWND surface) {
     if (on == Surface::MusicPanel) {
         DrawLabel(dc, FileLabel, Settings.BGM_File, false, DT_WORDBREAK | DT_EDITCONTROL);
         const HDC marks = CreateCompatibleDC(dc);
-        const int32_t marked = MusicControlsFor(Settings.BGM_Kind).MarkedImage;
-        for (int32_t kind = 0; kind < 3; ++kind) {
-            DrawLabel(dc, MusicLabelRect(kind), MusicKindText[kind], false);
+        const std::optional<MusicKind> marked = MusicControlsFor(Settings.BGM_Kind).Marked;
+        for (const MusicKind kind : MusicKinds) {
+            DrawLabel(dc, MusicLabelRect(kind), MusicKindText[StoredValue(kind)], false);
             const HGDIOBJ old = SelectObject(marks, RadioMarks[kind == marked ? 1 : 0]);
-            BitBlt(dc, RadioLeft, MusicRowTop[kind], 12, 12, marks, 0, 0, SRCCOPY);
+            BitBlt(dc, RadioLeft, MusicRowTop[StoredValue(kind)], 12, 12, marks, 0, 0, SRCCOPY);
             SelectObject(marks, old);
         }
         DeleteDC(marks);

@@ -39,14 +39,14 @@ private:
     void PaintSurface(HWND surface);
     void HS_Num_Change();
     void HS_Num_Scroll(WORD request);
-    void ChooseMusicKind(int32_t kind);
+    void ChooseMusicKind(MusicKind kind);
     void ShowMusicKind();
     void Cmd_BGM_Click();
     void Cmd_Set_Click();
     void Cmd_Can_Click();
     void Cmd_Etc_Click();
     void MusicPanelMouseDown(POINT at);
-    RECT MusicLabelRect(int32_t kind) const;
+    RECT MusicLabelRect(MusicKind kind) const;
     void RepaintOn(HWND surface, const RECT& area) const;
 
     HINSTANCE Instance;

@@ -7,6 +7,7 @@
 #include "Tavren_RForm.h"
 #include "WideText.h"
 #include "Win32Multimedia.h"
+#include "WindowObject.h"
 #include "saver/MultimediaLog.h"
 #include "saver/ShowBitmaps.h"
 
@@ -131,7 +132,6 @@ void Win32Saver::LoadShowForm(const SaverState& state) {
 std::optional<std::vector<uint8_t>> Win32Saver::CarriedPicture(const std::string& name) {
     // Type 10: RT_RCDATA, which <windows.h> spells in ANSI only.
     const HRSRC resource = FindResourceW(Instance, Wide(name).c_str(), MAKEINTRESOURCEW(10));
-    ;
     if (resource == nullptr) {
         return std::nullopt;
     }
@@ -187,12 +187,7 @@ int Win32Saver::RunForms() {
 }
 
 LRESULT CALLBACK Win32Saver::ShowFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* saver = reinterpret_cast<Win32Saver*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* saver = WindowObject<Win32Saver>(window, message, lParam);
     if (saver != nullptr && saver->Show != nullptr) {
         if (const auto result = saver->HandleShowMessage(message, wParam)) {
             return *result;
