@@ -252,8 +252,10 @@ SaverState Main(std::string_view commandLine, SaverPlatform& platform,
         }
     }
     if (state.Mode == SaverMode::Preview) {
-        platform.RunPreview(PreviewHandleOf(commandLine));
-        state.FormLoaded = true;
+        // Without a host window there is nowhere to show the picture: the preview ends at once
+        // instead of leaving a window on the desktop.
+        const uint32_t host = PreviewHandleOf(commandLine);
+        state.FormLoaded = host != 0 && platform.RunPreview(host);
         return state;
     }
     std::error_code ignored;

@@ -91,7 +91,9 @@ class SaverPlatform {
 public:
     virtual ~SaverPlatform() = default;
     virtual bool WindowTitled(const std::string& title) = 0;
-    virtual void RunPreview(uint32_t hostWindow) = 0;
+    // Loads the preview form into the host window; false when the host is no window, and no
+    // form was loaded.
+    virtual bool RunPreview(uint32_t hostWindow) = 0;
     virtual std::filesystem::path DataFolder() = 0;
     virtual std::filesystem::path ProgramFolder() = 0;
     // The settings value, or empty when the key or the file is missing.

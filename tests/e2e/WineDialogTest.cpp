@@ -19,7 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "Boids/Pictures.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/WineFrontEnd.h"
 #include "tools/PngFile.h"
@@ -342,41 +341,14 @@ TEST_F(WineDialogTest, ThePreviewBecomesTheHostsChildAndEndsWithIt) {
     EXPECT_EQ(preview->WaitForExit(ExitDeadline), 0) << "the preview outlived its host";
 }
 
-// Without a host the form shows as an ordinary window: the picture at its top left.
-TEST_F(WineDialogTest, APreviewWithoutAHostShowsThePictureAtItsOwnSize) {
-    const std::unique_ptr<ChildProcess> preview = StartSaver({"/p", "0"});
-    const auto window = Client.WaitForWindow("Preview Window", WindowDeadline);
-    ASSERT_TRUE(window);
-    const auto decoded = ReadJpegFile((Assets / "pictures" / "Preview.jpg").string());
-    ASSERT_TRUE(std::holds_alternative<Picture>(decoded));
-    const Picture& picture = std::get<Picture>(decoded);
-    ASSERT_EQ(picture.Width, 152);
-    ASSERT_EQ(picture.Height, 112);
-    const int components = ComponentCount(picture.Format);
-    double difference = 0;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const auto area = Client.WindowRectangle(*window);
-            if (!area || area->Width != 152 || area->Height != 112) {
-                return false;
-            }
-            Origin = {area->X, area->Y};
-            const RgbaPicture screen = Screenshot("preview.png");
-            difference = 0;
-            for (int y = 0; y < 112; ++y) {
-                const uint8_t* row = &picture.Pixels[picture.RowStride() * (111 - y)];
-                for (int x = 0; x < 152; ++x) {
-                    const Colour shown = At(screen, x, y);
-                    for (int channel = 0; channel < 3; ++channel) {
-                        difference += std::abs(shown[channel] - row[x * components + channel]);
-                    }
-                }
-            }
-            difference /= 152.0 * 112 * 3;
-            return difference < 6;
-        },
-        WindowDeadline))
-        << "mean difference " << difference;
+// Without a host window the preview has nowhere to go: it ends at once and shows nothing.
+TEST_F(WineDialogTest, APreviewWithoutAHostWindowEndsAtOnce) {
+    for (const char* handle : {"0", "999999999"}) {
+        const std::unique_ptr<ChildProcess> preview = StartSaver({"/p", handle});
+        EXPECT_EQ(preview->WaitForExit(ExitDeadline), 0) << "the preview of host " << handle;
+        EXPECT_TRUE(Client.FindWindows("Preview Window").empty()) << handle;
+    }
+    EXPECT_FALSE(fs::exists(DataFolder));
 }
 
 } // namespace

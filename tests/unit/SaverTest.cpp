@@ -101,8 +101,9 @@ public:
         Log += "find " + title + "; ";
         return title == RunningTitle;
     }
-    void RunPreview(uint32_t hostWindow) override {
+    bool RunPreview(uint32_t hostWindow) override {
         Log += "preview " + std::to_string(hostWindow) + "; ";
+        return hostWindow == HostWindow;
     }
     fs::path DataFolder() override { return Root / "Tavren_Data"; }
     fs::path ProgramFolder() override { return Root / "program"; }
@@ -130,6 +131,7 @@ public:
 
     fs::path Root;
     std::string RunningTitle;
+    uint32_t HostWindow = 1234; // the one handle that is a window
     std::map<std::string, std::string> Values;
     std::string Log;
     SaverState ShownWith;
@@ -268,6 +270,21 @@ TEST_F(MainTest, PreviewTouchesNeitherFolderNorSettings) {
     EXPECT_EQ(Platform.Log, std::string(Lookups) + "preview 1234; ");
     EXPECT_TRUE(state.FormLoaded);
     EXPECT_FALSE(fs::exists(Platform.DataFolder()));
+}
+
+TEST_F(MainTest, APreviewWithoutAHostWindowEndsAtOnce) {
+    struct Case {
+        const char* CommandLine;
+        const char* Log;
+    };
+    for (const Case& c : {Case{"/p 0", ""}, Case{"/p", ""}, Case{"/p abc", ""},
+                          Case{"/p 999999", "preview 999999; "}}) {
+        Platform.Log.clear();
+        const SaverState state = Main(c.CommandLine, Platform, Pieces);
+        EXPECT_EQ(Platform.Log, Lookups + std::string(c.Log)) << c.CommandLine;
+        EXPECT_FALSE(state.FormLoaded) << c.CommandLine;
+        EXPECT_FALSE(fs::exists(Platform.DataFolder())) << c.CommandLine;
+    }
 }
 
 TEST_F(MainTest, ARunningCopyEndsEveryStartAtOnce) {

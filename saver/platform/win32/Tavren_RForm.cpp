@@ -26,21 +26,20 @@ bool Tavren_R::Show(HWND host) {
     RegisterClassW(&formClass);
 
     RECT hostArea{};
-    const bool hostThere = GetWindowRect(host, &hostArea) != FALSE;
+    if (!IsWindow(host) || !GetWindowRect(host, &hostArea)) {
+        return false;
+    }
     Form = CreateWindowExW(0, FormClass, L"Preview Window", WS_POPUP, 0, 0, 152, 112, nullptr,
                            nullptr, Instance, this);
     if (Form == nullptr) {
         return false;
     }
-    if (hostThere) {
-        Host = host;
-        SetWindowLongW(Form, GWL_STYLE, GetWindowLongW(Form, GWL_STYLE) | WS_CHILD);
-        SetParent(Form, host);
-        MoveWindow(Form, 0, 0, hostArea.right - hostArea.left, hostArea.bottom - hostArea.top,
-                   FALSE);
-        // The host belongs to another program: nothing tells us when it goes, so look.
-        SetTimer(Form, HostTimerId, HostTimerInterval, nullptr);
-    }
+    Host = host;
+    SetWindowLongW(Form, GWL_STYLE, GetWindowLongW(Form, GWL_STYLE) | WS_CHILD);
+    SetParent(Form, host);
+    MoveWindow(Form, 0, 0, hostArea.right - hostArea.left, hostArea.bottom - hostArea.top, FALSE);
+    // The host belongs to another program: nothing tells us when it goes, so look.
+    SetTimer(Form, HostTimerId, HostTimerInterval, nullptr);
     ShowWindow(Form, SW_SHOWNA);
     UpdateWindow(Form);
     return true;

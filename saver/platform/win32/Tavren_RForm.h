@@ -19,8 +19,8 @@ public:
     Tavren_R(const Tavren_R&) = delete;
     Tavren_R& operator=(const Tavren_R&) = delete;
 
-    // Loads the form as a child of host, sized to it, and shows it. False when the form could
-    // not be made.
+    // Loads the form as a child of host, sized to it, and shows it. False when host is no
+    // window or the form could not be made: then nothing is shown.
     bool Show(HWND host);
 
 private:

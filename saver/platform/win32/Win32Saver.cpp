@@ -42,7 +42,7 @@ bool Win32Saver::WindowTitled(const std::string& title) {
     return FindWindowW(nullptr, Wide(title).c_str()) != nullptr;
 }
 
-void Win32Saver::RunPreview(uint32_t hostWindow) {
+bool Win32Saver::RunPreview(uint32_t hostWindow) {
     // A picture that does not decode leaves the black form alone.
     std::vector<uint8_t> picture;
     if (const auto jpeg = CarriedPicture("Preview")) {
@@ -55,7 +55,9 @@ void Win32Saver::RunPreview(uint32_t hostWindow) {
     const auto host = reinterpret_cast<HWND>(static_cast<uintptr_t>(hostWindow));
     if (!Preview->Show(host)) {
         Preview.reset();
+        return false;
     }
+    return true;
 }
 
 fs::path Win32Saver::DataFolder() {

@@ -19,7 +19,7 @@ public:
     ~Win32Saver() override;
 
     bool WindowTitled(const std::string& title) override;
-    void RunPreview(uint32_t hostWindow) override;
+    bool RunPreview(uint32_t hostWindow) override;
     std::filesystem::path DataFolder() override;
     std::filesystem::path ProgramFolder() override;
     std::string ReadIniValue(const std::string& section, const std::string& key,
