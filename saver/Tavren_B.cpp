@@ -1,5 +1,6 @@
 #include "Tavren_B.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -214,6 +215,19 @@ SaverSettings LoadSettings(SaverPlatform& platform) {
     return settings;
 }
 
+uint64_t PackageLength(std::span<const PackagePiece> pieces) {
+    uint64_t length = 0;
+    for (const PackagePiece& piece : pieces) {
+        length = std::max(length, piece.Offset + piece.Length);
+    }
+    return length;
+}
+
+std::string DamagedPackageMessage(uint64_t length, uint64_t needed) {
+    return std::string(DataPackageName) + " が壊れています！（" + std::to_string(length) +
+           " ﾊﾞｲﾄしかありません。" + std::to_string(needed) + " ﾊﾞｲﾄ必要です）";
+}
+
 InstallResult InstallDataFolder(const fs::path& package, const fs::path& folder,
                                 std::span<const PackagePiece> pieces) {
     std::error_code error;
@@ -221,10 +235,8 @@ InstallResult InstallDataFolder(const fs::path& package, const fs::path& folder,
     if (error) {
         return InstallResult::Failed;
     }
-    for (const PackagePiece& piece : pieces) {
-        if (piece.Offset > packageSize || piece.Length > packageSize - piece.Offset) {
-            return InstallResult::PackageTooShort;
-        }
+    if (packageSize < PackageLength(pieces)) {
+        return InstallResult::PackageTooShort;
     }
     std::ifstream input(package, std::ios::binary);
     if (!input) {
@@ -267,7 +279,16 @@ SaverState Main(std::string_view commandLine, SaverPlatform& platform,
         platform.ShowMessage(MissingPackageMessage);
         return state;
     }
-    InstallDataFolder(package, platform.DataFolder(), pieces);
+    const InstallResult installed = InstallDataFolder(package, platform.DataFolder(), pieces);
+    // A damaged package on a first install leaves no renderer to show anything with: say so and
+    // end, as for a missing package. With a renderer from an earlier install the start goes on.
+    if (installed == InstallResult::PackageTooShort &&
+        !FileExistsAt(platform.DataFolder() / RendererFileName)) {
+        std::error_code ignored;
+        platform.ShowMessage(
+            DamagedPackageMessage(fs::file_size(package, ignored), PackageLength(pieces)));
+        return state;
+    }
 
     switch (state.Mode) {
     case SaverMode::Settings:

@@ -78,6 +78,12 @@ struct PackagePiece {
     uint64_t Length;
 };
 
+// The length a package needs to hold all its pieces.
+uint64_t PackageLength(std::span<const PackagePiece> pieces);
+
+// What the user is told when the package is too short for its pieces.
+std::string DamagedPackageMessage(uint64_t length, uint64_t needed);
+
 enum class InstallResult {
     Installed,
     PackageTooShort, // nothing installed: the folder keeps what it had

@@ -115,6 +115,26 @@ protected:
         EXPECT_FALSE(Client.CursorHidden());
     }
 
+    // The start shows one message box with `message`; when the user closes it the front end
+    // ends, having installed nothing and started no renderer.
+    void ExpectOnlyAMessage(const std::string& commandLine, const std::string& message) {
+        const std::unique_ptr<ChildProcess> saver = StartSaver(commandLine);
+        CommandResult text;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                text = RunHelper({"dialog-text", "タヴレン"});
+                return text.ExitCode == 0 && !text.Output.empty();
+            },
+            WindowDeadline, 500ms))
+            << "no message box";
+        EXPECT_EQ(Lines(text.Output), std::vector<std::string>{message});
+        EXPECT_EQ(RunHelper({"close", "タヴレン"}).ExitCode, 0);
+        EXPECT_EQ(saver->WaitForExit(ExitDeadline), 0);
+        EXPECT_TRUE(fs::is_directory(DataFolder));
+        EXPECT_TRUE(fs::is_empty(DataFolder));
+        EXPECT_TRUE(Client.FindWindows(RendererTitle).empty());
+    }
+
     const Point Centre{512, 384};
     const fs::path MciLog = Folder.Path() / "mci.log";
     XWindow RendererWindow = 0;
@@ -216,21 +236,17 @@ TEST_F(WineSaverTest, InstallOnlyInstallsAndATruncatedPackageKeepsWhatIsInstalle
 
 TEST_F(WineSaverTest, AMissingPackageShowsTheMessageAndInstallsNothing) {
     fs::remove(ProgramFolder / PackageName);
-    const std::unique_ptr<ChildProcess> saver = StartSaver("/s");
-    CommandResult text;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            text = RunHelper({"dialog-text", "タヴレン"});
-            return text.ExitCode == 0 && !text.Output.empty();
-        },
-        WindowDeadline, 500ms))
-        << "no message box";
-    EXPECT_EQ(Lines(text.Output), std::vector<std::string>{MissingPackageMessage});
-    EXPECT_EQ(RunHelper({"close", "タヴレン"}).ExitCode, 0);
-    EXPECT_EQ(saver->WaitForExit(ExitDeadline), 0);
-    EXPECT_TRUE(fs::is_directory(DataFolder));
-    EXPECT_TRUE(fs::is_empty(DataFolder));
-    EXPECT_TRUE(Client.FindWindows(RendererTitle).empty());
+    ExpectOnlyAMessage("/s", MissingPackageMessage);
+}
+
+// On a first install a package cut short leaves no renderer: the front end says what is wrong
+// with the package instead of showing nothing.
+TEST_F(WineSaverTest, ADamagedPackageOnAFirstInstallSaysSoAndInstallsNothing) {
+    const fs::path package = ProgramFolder / PackageName;
+    const uintmax_t whole = fs::file_size(package);
+    fs::resize_file(package, 1000);
+    ExpectOnlyAMessage("/s", "タヴレン.data が壊れています！（1000 ﾊﾞｲﾄしかありません。" +
+                                 std::to_string(whole) + " ﾊﾞｲﾄ必要です）");
 }
 
 TEST_F(WineSaverTest, SettingsWeWriteKeepTheirJapaneseKeys) {

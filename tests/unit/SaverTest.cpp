@@ -311,5 +311,29 @@ TEST_F(MainTest, AMissingPackageShowsTheMessageAndInstallsNothing) {
     EXPECT_FALSE(fs::exists(Platform.DataFolder() / "Tavren.pex"));
 }
 
+TEST_F(MainTest, ADamagedPackageOnAFirstInstallShowsWhatIsWrongAndEnds) {
+    WriteFile(Platform.ProgramFolder() / Utf8Path(DataPackageName), Program + Fish + "ter");
+    const std::string message = "タヴレン.data が壊れています！（29 ﾊﾞｲﾄしかありません。33 "
+                                "ﾊﾞｲﾄ必要です）";
+    EXPECT_EQ(DamagedPackageMessage(29, PackageLength(Pieces)), message);
+    for (const char* commandLine : {"/s", "", "/c", "/a"}) {
+        Platform.Log.clear();
+        const SaverState state = Main(commandLine, Platform, Pieces);
+        EXPECT_EQ(Platform.Log, std::string(Lookups) + "message " + message + "; ") << commandLine;
+        EXPECT_FALSE(state.FormLoaded) << commandLine;
+        EXPECT_TRUE(fs::is_empty(Platform.DataFolder())) << commandLine;
+    }
+}
+
+TEST_F(MainTest, ADamagedPackageOverAnEarlierInstallStartsWithWhatIsThere) {
+    ASSERT_FALSE(Main("/a", Platform, Pieces).FormLoaded);
+    WriteFile(Platform.ProgramFolder() / Utf8Path(DataPackageName), Program);
+    Platform.Log.clear();
+    const SaverState state = Main("/s", Platform, Pieces);
+    EXPECT_EQ(Platform.Log, std::string(Lookups) + "hide cursor; show; ");
+    EXPECT_TRUE(state.FormLoaded);
+    EXPECT_EQ(ReadFile(Platform.DataFolder() / "Tavren.pp2"), Floor);
+}
+
 } // namespace
 } // namespace tavren::saver
