@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "AsciiText.h"
+
 #include "DataFolder.h"
 #include "JpegDecoder.h"
 
@@ -147,9 +149,7 @@ PictureReader ReaderFor(std::string_view fileName) {
     if (fileName.size() < 4) {
         return PictureReader::None;
     }
-    std::string ending(fileName.substr(fileName.size() - 4));
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+    const std::string ending = AsciiUpper(fileName.substr(fileName.size() - 4));
     if (ending == ".BMP") {
         return PictureReader::Bitmap;
     }

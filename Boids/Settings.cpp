@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "AsciiText.h"
+
 #include <charconv>
 #include <vector>
 
@@ -19,22 +21,6 @@ std::string_view Trim(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t index = 0; index < a.size(); ++index) {
-        if (AsciiLower(a[index]) != AsciiLower(b[index])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void AppendUtf8(std::string& out, uint32_t code) {
@@ -164,7 +150,7 @@ std::optional<std::string> FindProfileValue(std::string_view file, std::string_v
                     // Only the first section of a name is searched.
                     return std::nullopt;
                 }
-                inSection = SameName(Trim(line.substr(1, close - 1)), section);
+                inSection = EqualIgnoringAsciiCase(Trim(line.substr(1, close - 1)), section);
                 sectionSeen = inSection;
                 continue;
             }
@@ -174,7 +160,8 @@ std::optional<std::string> FindProfileValue(std::string_view file, std::string_v
         }
         // A line without an equals sign is no key.
         const size_t equals = line.find('=');
-        if (equals == std::string_view::npos || !SameName(Trim(line.substr(0, equals)), key)) {
+        if (equals == std::string_view::npos ||
+            !EqualIgnoringAsciiCase(Trim(line.substr(0, equals)), key)) {
             continue;
         }
         return std::string(WithoutQuotes(Trim(line.substr(equals + 1))));

@@ -3,6 +3,7 @@
 #include "Boids/Animate.h"
 #include "Boids/ExtOpenGL.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
+#include "tests/support/RealData.h"
 #include "tools/PngFile.h"
 
 #include <GL/gl.h>
@@ -17,7 +18,7 @@ namespace tavren {
 namespace {
 
 const std::filesystem::path OutputFolder = TAVREN_TEST_OUTPUT;
-const std::filesystem::path RealModels = std::filesystem::path(TAVREN_REALDATA) / "ms3d_ascii";
+const std::filesystem::path RealModels = test::RealDataFolder() / "ms3d_ascii";
 
 void IgnoreTextures(const std::string&, TextureName&) {}
 
@@ -79,6 +80,7 @@ size_t LitPixels(const std::vector<uint8_t>& pixels) {
 }
 
 TEST(ModelDrawing, DrawsTheSeagullWithItsWingsInAnotherPlaceAtAnotherFrame) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     HeadlessRenderer renderer(180, 100);
     TModel seagull(false, false, IgnoreTextures);
     ASSERT_TRUE(seagull.LoadFromFile((RealModels / "scorched3d_seagull.txt").string()));
@@ -149,6 +151,7 @@ public:
 };
 
 TEST(ModelDrawing, RenderLeavesTheModelviewMatrixAsItFoundIt) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     HeadlessRenderer renderer(8, 8);
     StoppedClock clock;
     TAnimate player((RealModels / "scorched3d_sub.txt").string(), 24.0, false, false,

@@ -4,6 +4,8 @@
 #include "Boids/MessageSink.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 #include "saver/BitmapFile.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ToolRun.h"
 #include "tools/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tavren {
@@ -48,21 +48,16 @@ protected:
     static constexpr int Height = 360;
 
     void SetUp() override {
-        Folder = fs::temp_directory_path() /
-                 ("tavren-scene-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::copy(CompleteDataFolder, Folder);
+        fs::copy(CompleteDataFolder, Folder.Path());
         SetRendererMessages(&Sink);
     }
 
     void TearDown() override {
         Scene.reset();
         SetRendererMessages(nullptr);
-        fs::remove_all(Folder);
     }
 
-    std::string DataFolder() const { return Folder.string() + "/"; }
+    std::string DataFolder() const { return Folder.Path().string() + "/"; }
 
     // Draws `frames` frames (0: only the set-up) and keeps the last one.
     void Render(int frames) {
@@ -100,7 +95,7 @@ protected:
         WritePng(OutputFolder / (name + ".png"), Width, Height, Pixels);
     }
 
-    fs::path Folder;
+    test::ScratchFolder Folder;
     RecordingSink Sink;
     int32_t FishSetting = DefaultFishSetting;
     SteppedClock Clock{1.0 / 60};
@@ -210,18 +205,18 @@ TEST_F(SceneTest, TheFarFloorFadesToTheFogColour) {
     EXPECT_GT(far, near * 1.1);
 }
 
-int RunTool(const std::string& arguments) {
-    const int status = std::system((std::string(TAVREN_TOOL) + " " + arguments).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(RenderCommand, TheSameCommandGivesTheSamePicture) {
-    const std::string common = "render --data " + CompleteDataFolder.string() +
-                               " --size 96x54 --frames 20 --fps 30 --seed 5 --out ";
+    const std::vector<std::string> common = {"render", "--data", CompleteDataFolder.string(),
+                                             "--size", "96x54",  "--frames",
+                                             "20",     "--fps",  "30",
+                                             "--seed", "5",      "--out"};
     const fs::path first = OutputFolder / "render-first.png";
     const fs::path second = OutputFolder / "render-second.png";
-    ASSERT_EQ(RunTool(common + first.string() + " > /dev/null"), 0);
-    ASSERT_EQ(RunTool(common + second.string() + " > /dev/null"), 0);
+    for (const fs::path& out : {first, second}) {
+        std::vector<std::string> arguments = common;
+        arguments.push_back(out.string());
+        ASSERT_EQ(test::RunTool(arguments).ExitCode, 0);
+    }
     const RgbaPicture a = ReadPng(first);
     EXPECT_EQ(a.Width, 96);
     EXPECT_EQ(a.Height, 54);
@@ -230,13 +225,11 @@ TEST(RenderCommand, TheSameCommandGivesTheSamePicture) {
 
 TEST(RenderCommand, ChecksEveryFrameForGlErrors) {
     const fs::path out = OutputFolder / "render-checked.png";
-    const fs::path report = OutputFolder / "render-checked.txt";
-    ASSERT_EQ(RunTool("render --data " + CompleteDataFolder.string() +
-                      " --fish 3 --size 32x32 --frames 5 --fps 30 --check --out " + out.string() +
-                      " > " + report.string()),
-              0);
-    std::ifstream text(report);
-    const std::string printed((std::istreambuf_iterator<char>(text)), {});
+    const test::ToolRun run =
+        test::RunTool({"render", "--data", CompleteDataFolder.string(), "--fish", "3", "--size",
+                       "32x32", "--frames", "5", "--fps", "30", "--check", "--out", out.string()});
+    ASSERT_EQ(run.ExitCode, 0);
+    const std::string& printed = run.Output;
     EXPECT_NE(printed.find("resident memory after frame 5: "), std::string::npos) << printed;
     EXPECT_NE(printed.find("GL errors: 0"), std::string::npos) << printed;
 }
@@ -244,11 +237,16 @@ TEST(RenderCommand, ChecksEveryFrameForGlErrors) {
 TEST(RenderCommand, RefusesABadCommandLineWithStatusTwo) {
     const fs::path out = OutputFolder / "never-written.png";
     fs::remove(out);
-    for (const char* arguments :
-         {"render --size 64 --out ", "render --frames 0 --out ", "render --fps 0 --out ",
-          "render --seed x --out ", "render --frames 2 --frames 3 --out ",
-          "render --fish -1 --out ", "paint --out "}) {
-        EXPECT_EQ(RunTool(arguments + out.string() + " 2> /dev/null"), 2) << arguments;
+    for (std::vector<std::string> arguments :
+         std::vector<std::vector<std::string>>{{"render", "--size", "64"},
+                                               {"render", "--frames", "0"},
+                                               {"render", "--fps", "0"},
+                                               {"render", "--seed", "x"},
+                                               {"render", "--frames", "2", "--frames", "3"},
+                                               {"render", "--fish", "-1"},
+                                               {"paint"}}) {
+        arguments.insert(arguments.end(), {"--out", out.string()});
+        EXPECT_EQ(test::RunTool(arguments).ExitCode, 2) << arguments[1];
     }
     EXPECT_FALSE(fs::exists(out));
 }

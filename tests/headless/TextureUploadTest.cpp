@@ -1,5 +1,6 @@
 // The texture loader in an offscreen OpenGL context: what the textures hold, read back level by
 // level, and the state the upload leaves.
+#include "tests/support/RealData.h"
 #include "tests/unit/PictureFixtures.h"
 
 #include "Boids/Textures.h"
@@ -18,7 +19,7 @@ namespace {
 
 using namespace testing_pictures;
 
-const std::filesystem::path RealData = TAVREN_REALDATA;
+const std::filesystem::path RealData = test::RealDataFolder();
 const std::filesystem::path OutputFolder = TAVREN_TEST_OUTPUT;
 
 struct Level {
@@ -177,6 +178,7 @@ TEST_F(TextureUploadTest, AThirtyTwoBitTgaKeepsItsAlpha) {
 }
 
 TEST_F(TextureUploadTest, RealPicturesOfPowerOfTwoSizesArriveTexelForTexel) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     for (const char* file :
          {"bmp/scorched3d_gull.bmp", "jpeg/scorched3d_cannon.jpg", "tga/rgb32_top_left_rle.tga"}) {
         const std::string path = (RealData / file).string();
@@ -187,6 +189,7 @@ TEST_F(TextureUploadTest, RealPicturesOfPowerOfTwoSizesArriveTexelForTexel) {
 }
 
 TEST_F(TextureUploadTest, AJpegOfAnyFormatIsOpaque) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     const Level level = ReadLevel(Load((RealData / "jpeg/testorig.jpg").string()), 0);
     EXPECT_EQ(level.Width, 256) << "227 x 149 scaled to powers of two";
     EXPECT_EQ(level.Height, 128);
@@ -196,6 +199,7 @@ TEST_F(TextureUploadTest, AJpegOfAnyFormatIsOpaque) {
 }
 
 TEST_F(TextureUploadTest, ATextureDrawnOverTheTargetShowsThePicture) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     const TextureName rose = Load((RealData / "jpeg/testorig.jpg").string());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

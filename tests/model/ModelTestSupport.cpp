@@ -1,21 +1,16 @@
 #include "ModelTestSupport.h"
 
-#include <fstream>
-#include <unistd.h>
+#include "tests/support/RealData.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace tavren::test {
 
 std::filesystem::path RealModel(std::string_view name) {
-    return std::filesystem::path(TAVREN_REALDATA) / "ms3d_ascii" / name;
+    return RealDataFolder() / "ms3d_ascii" / name;
 }
 
 std::filesystem::path WriteModelFile(std::string_view name, std::string_view text) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tavren-model-tests-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return RunScratchFolder().Write(name, text);
 }
 
 TextureLoaderFunction NoTextures() {

@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "tests/support/RealData.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,7 @@ TEST(LoadFromFile, PosesAtTheStartFrameOrAtFrameOneWhenItIsBeyondTheEnd) {
 }
 
 TEST(LoadFromFile, ABoneWithoutKeysFailsWithTheAssertionError) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     TModel model(false, false, test::NoTextures());
     try {
         model.LoadFromFile(RealModel("scorched3d_kenny2.txt").string());
@@ -176,6 +178,7 @@ struct RealModelCounts {
 };
 
 TEST(RealModels, LoadWithTheCountsTheirFilesHold) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     const RealModelCounts cases[] = {
         {"scorched3d_arara.txt", 25, 1, 8, 131, 155, 201, 1, 7, 0},
         {"scorched3d_bird.txt", 40, 1, 14, 422, 376, 487, 3, 17, 7},
@@ -217,6 +220,7 @@ TEST(RealModels, LoadWithTheCountsTheirFilesHold) {
 }
 
 TEST(RealModels, KeepTheirNamesAndParents) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     TModel bird(false, false, test::NoTextures());
     ASSERT_TRUE(bird.LoadFromFile(RealModel("scorched3d_bird.txt").string()));
     EXPECT_EQ(bird.Bones[0].Name, "Torso*");
@@ -285,6 +289,7 @@ std::vector<std::vector<TPoint>> FilePositionsOf(const char* name) {
 }
 
 TEST(RealModels, ComeBackToTheirFilePositionsWhereEveryKeyIsZero) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     const auto seagullFile = FilePositionsOf("scorched3d_seagull.txt");
     TModel seagull(false, false, test::NoTextures());
     ASSERT_TRUE(seagull.LoadFromFile(RealModel("scorched3d_seagull.txt").string()));
@@ -311,6 +316,7 @@ TEST(RealModels, ComeBackToTheirFilePositionsWhereEveryKeyIsZero) {
 }
 
 TEST(RealModels, TheSeagullsWingsMoveBetweenFrames) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     TModel seagull(false, false, test::NoTextures());
     ASSERT_TRUE(seagull.LoadFromFile(RealModel("scorched3d_seagull.txt").string()));
     const auto& vertices = seagull.Meshes[2].Vertices; // "rightwing"

@@ -4,6 +4,7 @@
 
 #include "Boids/MessageSink.h"
 #include "Boids/Pictures.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -102,48 +103,8 @@ inline Bytes TgaFile(uint8_t imageType, uint16_t width, uint16_t height, uint8_t
 }
 
 // A folder of its own under the system's temporary folder, removed with what it holds.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("tavren-texture-") + test->test_suite_name() + "-" +
-                           test->name() + "-" + std::to_string(::getpid());
-        for (char& c : name) {
-            if (c == '/') {
-                c = '_';
-            }
-        }
-        Folder = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(Folder);
-        std::filesystem::create_directories(Folder);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
-    }
-
-    const std::filesystem::path& Path() const { return Folder; }
-
-    // Writes bytes to name inside the folder and returns the file's full path.
-    std::string Write(const std::string& name, const Bytes& bytes) const {
-        const std::filesystem::path path = Folder / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-private:
-    std::filesystem::path Folder;
-};
-
-inline Bytes ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::ReadFileBytes;
+using test::ScratchFolder;
 
 // Installed for its lifetime in place of the platform's message sink.
 class RecordingSink final : public MessageSink {

@@ -1,3 +1,4 @@
+#include "tests/support/RealData.h"
 #include "tests/unit/PictureFixtures.h"
 
 #include "Boids/Pictures.h"
@@ -397,9 +398,9 @@ TEST(ReadTgaFile, RefusesAFileThatExistsButCannotBeRead) {
 // ---- JPEG ----
 
 TEST(ReadJpegFile, FallsBackToTheDataFolderUnderTheCurrentDirectory) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     const ScratchFolder folder;
-    folder.Write("data/fish.jpg",
-                 ReadFileBytes(std::filesystem::path(TAVREN_REALDATA) / "jpeg/testorig.jpg"));
+    folder.Write("data/fish.jpg", ReadFileBytes(test::RealDataFolder() / "jpeg/testorig.jpg"));
     const std::filesystem::path saved = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
     const PictureResult found = ReadJpegFile("fish.jpg");
@@ -412,7 +413,7 @@ TEST(ReadJpegFile, FallsBackToTheDataFolderUnderTheCurrentDirectory) {
 }
 
 Bytes RealJpeg() {
-    return ReadFileBytes(std::filesystem::path(TAVREN_REALDATA) / "jpeg/testorig.jpg");
+    return ReadFileBytes(test::RealDataFolder() / "jpeg/testorig.jpg");
 }
 
 // The real picture with its frame header claiming another size.
@@ -439,6 +440,7 @@ struct JpegFailureCase {
 class JpegFailureTest : public testing::TestWithParam<JpegFailureCase> {};
 
 TEST_P(JpegFailureTest, IsReportedAndNeverEndsTheProcess) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     EXPECT_EQ(ExpectFailure(DecodeJpeg(GetParam().File(), "a\\b.jpg")),
               (PictureFailure{"Couldn't load JPG - \"a\\b.jpg\"", "JPG Unit"}));
 }
@@ -458,6 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DecodeJpeg, FillsInAPictureCutShortInItsScans) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     const Picture& picture = ExpectPicture(DecodeJpeg(Truncated(RealJpeg(), 3000), "a.jpg"));
     EXPECT_EQ(picture.Width, 227);
     EXPECT_EQ(picture.Height, 149);

@@ -3,6 +3,7 @@
 // readers are made for: the bitmap reader checks no format field, skips biClrUsed bytes (not
 // entries) of palette and reads the pixels from there; the TGA reader skips no image ID field
 // and keeps the file's row order.
+#include "tests/support/RealData.h"
 #include "tests/unit/PictureFixtures.h"
 
 #include "Boids/Pictures.h"
@@ -20,7 +21,7 @@ namespace {
 
 using testing_pictures::Bytes;
 
-const std::filesystem::path RealData = TAVREN_REALDATA;
+const std::filesystem::path RealData = test::RealDataFolder();
 
 struct Texel {
     int Column;
@@ -200,6 +201,7 @@ Bytes TexelAt(const Picture& picture, const Texel& texel) {
 class RealPictureTest : public testing::TestWithParam<RealPicture> {};
 
 TEST_P(RealPictureTest, DecodesOrIsRefusedAsTheReaderSays) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     const std::string fileName = (RealData / GetParam().File).string();
     const auto result = ReadPictureFile(fileName);
     ASSERT_TRUE(result) << "no reader for " << fileName;
@@ -233,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RealPictures, TheTableHoldsEveryFile) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     std::set<std::string> inTable;
     for (const RealPicture& picture : RealPictures) {
         inTable.insert(picture.File);
@@ -255,6 +258,7 @@ Picture Read(const char* file) {
 }
 
 TEST(RealPictures, ATgaStoredTopRowFirstComesOutUpsideDown) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     const Picture bottomUp = Read("tga/rgb24_bottom_left_rle.tga");
     const Picture topDown = Read("tga/rgb24_top_left.tga");
     ASSERT_EQ(bottomUp.Pixels.size(), topDown.Pixels.size());
@@ -269,6 +273,7 @@ TEST(RealPictures, ATgaStoredTopRowFirstComesOutUpsideDown) {
 }
 
 TEST(RealPictures, JpegsAreOpaqueAndGreyscaleStaysGrey) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     for (const char* file : {"jpeg/testorig.jpg", "jpeg/testimgp.jpg", "jpeg/testimgari.jpg",
                              "jpeg/scorched3d_cannon.jpg", "jpeg/testimggray.jpg"}) {
         const Picture picture = Read(file);
@@ -284,6 +289,7 @@ TEST(RealPictures, JpegsAreOpaqueAndGreyscaleStaysGrey) {
 }
 
 TEST(RealPictures, ProgressiveAndArithmeticCodingGiveNearlyTheBaselinePicture) {
+    TAVREN_SKIP_WITHOUT_REAL_DATA();
     const Picture baseline = Read("jpeg/testorig.jpg");
     for (const char* file : {"jpeg/testimgp.jpg", "jpeg/testimgari.jpg"}) {
         const Picture other = Read(file);
