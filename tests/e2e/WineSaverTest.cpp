@@ -273,8 +273,8 @@ protected:
     // Makes a sound file with sox and chooses it in the settings file.
     void ChooseMusic(const std::string& name) {
         const fs::path sound = Folder.Path() / name;
-        ASSERT_EQ(RunCommand({"sox", "-n", "-r", "22050", "-c", "1", sound.string(), "synth", "1",
-                              "sine", "440"},
+        ASSERT_EQ(RunCommand({"sox", "-n", "-r", "22050", "-c", "1", "-b", "16", sound.string(),
+                              "synth", "1", "sine", "440"},
                              ProcessEnvironment::Inherited())
                       .ExitCode,
                   0)
@@ -297,9 +297,32 @@ protected:
     std::string SoundFile;
 };
 
-TEST_F(WineSaverMusicTest, AWavFileLoopsUntilTheShowEnds) {
+// Sound really reaches the device: the default sound device writes what it plays into a
+// file, which keeps growing with the tone's samples while the show runs.
+TEST_F(WineSaverMusicTest, AWavFileWithAJapanesePathLoopsUntilTheShowEnds) {
+    const fs::path sink = Folder.Path() / "sound.raw";
+    std::ofstream(Prefix->HomeFolder() / ".asoundrc")
+        << "pcm.!default { type file; slave.pcm \"null\"; file \"" << sink.string()
+        << "\"; format \"raw\" }\n";
     ASSERT_NO_FATAL_FAILURE(ChooseMusic("波の歌.wav"));
-    const std::vector<std::string> log = PlayShow(500ms);
+    const std::unique_ptr<ChildProcess> saver = StartShow();
+    uintmax_t heard = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::string samples = ReadFile(sink);
+            heard = static_cast<uintmax_t>(
+                std::count_if(samples.begin(), samples.end(), [](char c) { return c != 0; }));
+            return heard > 0;
+        },
+        WindowDeadline, 200ms))
+        << "no sound reached the device";
+    // Longer than the one-second tone: it has looped and still plays.
+    const uintmax_t before = fs::file_size(sink);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_GT(fs::file_size(sink), before) << "the sound stopped flowing";
+    EndShow(*saver);
+
+    const std::vector<std::string> log = Lines(ReadFile(MciLog));
     ASSERT_EQ(log.size(), 3u);
     EXPECT_TRUE(log[0].starts_with("waveOutGetNumDevs\t")) << log[0];
     EXPECT_EQ(log[1], "PlaySound\t" + SoundFile + "\t9");

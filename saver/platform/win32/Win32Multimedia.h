@@ -1,6 +1,9 @@
 // The show's music through the Windows multimedia calls, in wide characters.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "saver/Tavren_BGM.h"
 
 namespace tavren::saver {
@@ -14,7 +17,11 @@ public:
     void PlaySound(const std::string* file, uint32_t flags) override;
 
 private:
-    // PlaySound keeps reading the name while it plays asynchronously.
+    // Plays the file through its short name when it cannot be read into memory.
+    void PlayByShortName(const std::string& file, uint32_t flags);
+
+    // What PlaySound plays from: it keeps reading these while it plays asynchronously.
+    std::vector<char> Sound;
     std::wstring SoundFile;
 };
 
