@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 namespace tavren::saver {
 
@@ -18,6 +20,38 @@ double RoundHalfEven(double value) {
     std::fesetround(mode);
     return rounded;
 }
+
+// Where each UTF-8 character of text starts, and its end.
+std::vector<size_t> CharacterBounds(std::string_view text) {
+    std::vector<size_t> bounds;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
+            bounds.push_back(at);
+        }
+    }
+    bounds.push_back(text.size());
+    return bounds;
+}
+
+// The largest index in [0, count) whose text fits, or none; a larger index never fits better.
+std::optional<size_t> LastFitting(size_t count, const std::function<bool(size_t)>& fits) {
+    if (count == 0 || !fits(0)) {
+        return std::nullopt;
+    }
+    size_t low = 0;
+    size_t high = count - 1;
+    while (low < high) {
+        const size_t middle = low + (high - low + 1) / 2;
+        if (fits(middle)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
+constexpr char Ellipsis[] = "...";
 
 } // namespace
 
@@ -101,6 +135,37 @@ int16_t SaveDialogSettings(const std::function<void(const char*, const std::stri
     writeValue(MusicTrackKey, std::to_string(track));
     writeValue(MusicFileKey, file);
     return track;
+}
+
+std::string PathForLabel(std::string_view path, int32_t width,
+                         const std::function<int32_t(std::string_view)>& measure) {
+    if (measure(path) <= width) {
+        return std::string(path);
+    }
+    auto fits = [&](const std::string& text) { return measure(text) <= width; };
+    const size_t separator = path.find_last_of("\\/");
+    if (separator != std::string_view::npos) {
+        // As much of the folder's start as fits, then "...", then the separator and the name.
+        const std::string_view folder = path.substr(0, separator);
+        const std::string_view tail = path.substr(separator);
+        const std::vector<size_t> bounds = CharacterBounds(folder);
+        auto shortened = [&](size_t kept) {
+            return std::string(folder.substr(0, bounds[kept])) + Ellipsis + std::string(tail);
+        };
+        if (const auto kept =
+                LastFitting(bounds.size(), [&](size_t count) { return fits(shortened(count)); })) {
+            return shortened(*kept);
+        }
+    }
+    // The name alone is too long: "..." and as much of its end as fits.
+    const std::string_view name =
+        separator == std::string_view::npos ? path : path.substr(separator + 1);
+    const std::vector<size_t> bounds = CharacterBounds(name);
+    auto ending = [&](size_t kept) {
+        return Ellipsis + std::string(name.substr(bounds[bounds.size() - 1 - kept]));
+    };
+    const auto kept = LastFitting(bounds.size(), [&](size_t count) { return fits(ending(count)); });
+    return kept ? ending(*kept) : "";
 }
 
 } // namespace tavren::saver

@@ -71,6 +71,13 @@ std::string TrackText(int32_t track);
 // even), 0 for anything else and for a number outside 16 bits.
 int16_t TrackFromText(std::string_view text);
 
+// The music file's path as its label shows it on one line `width` pixels wide: whole when it
+// fits; otherwise its middle gives way to "..." so that the file name shows whole, and a file
+// name too long for the line keeps its end. `measure` gives a UTF-8 text's width in pixels;
+// the text is cut between characters only.
+std::string PathForLabel(std::string_view path, int32_t width,
+                         const std::function<int32_t(std::string_view)>& measure);
+
 // "設定": writes "Num", "BGM区分", "BGMﾘﾋﾟｰﾄ" and "BGMﾌｧｲﾙ" in this order through writeValue
 // (key, value) and returns the track it wrote.
 int16_t SaveDialogSettings(const std::function<void(const char*, const std::string&)>& writeValue,

@@ -86,6 +86,7 @@ const Button CancelButton{"ｷｬﾝｾﾙ", {396, 264, 69, 25}};
 const Point RadioImages[3] = {{32, 156}, {32, 136}, {32, 176}};
 const Point FileKindLabel{58, 182};
 const Rectangle NumberLabel{196, 20, 81, 13};
+const Rectangle FileLabel{80, 196, 357, 29};
 const Point ScrollThumb{236, 44};
 
 class WineDialogTest : public WineFrontEndTest {
@@ -277,6 +278,47 @@ TEST_F(WineDialogTest, DraggingTheBarChoosingTheFileKindAndSavingWritesThem) {
     EXPECT_EQ(Setting("BGM区分"), "2");
     EXPECT_EQ(Setting("BGMﾘﾋﾟｰﾄ"), "0");
     EXPECT_EQ(Setting("BGMﾌｧｲﾙ"), WinePath(song));
+}
+
+// A long path gives way in the middle: the file name always shows.
+TEST_F(WineDialogTest, ALongMusicPathShowsItsFileName) {
+    fs::path song = Folder.Path();
+    while (WinePath(song).size() < 116) {
+        song /= "Music Folder";
+    }
+    fs::create_directories(song);
+    song /= "海の歌.wav";
+    std::ofstream(song) << "RIFF";
+    const std::string path = WinePath(song);
+    ASSERT_GE(path.size(), 128u);
+    fs::create_directories(DataFolder);
+    for (const auto& [key, value] :
+         std::map<std::string, std::string>{{"BGM区分", "2"}, {"BGMﾌｧｲﾙ", path}}) {
+        ASSERT_EQ(
+            RunHelper({"write-setting", WinePath(SettingsFile), "Section", key, value}).ExitCode,
+            0);
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    KeepDialogPicture("dialog-long-path.png");
+    const std::vector<std::string> texts = Lines(RunHelper({"dialog-text", DialogTitle}).Output);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].starts_with("Z:\\")) << texts[0];
+    EXPECT_TRUE(texts[0].ends_with("...\\海の歌.wav")) << texts[0];
+
+    // Drawn on one line across the label: text near both of its ends.
+    const RgbaPicture screen = Screenshot("long-path.png");
+    auto inked = [&](int left, int right) {
+        int dark = 0;
+        for (int y = FileLabel.Y; y < FileLabel.Y + 13; ++y) {
+            for (int x = left; x < right; ++x) {
+                dark += At(screen, x, y)[0] < 100;
+            }
+        }
+        return dark;
+    };
+    EXPECT_GT(inked(FileLabel.X, FileLabel.X + 40), 10) << "nothing at the start";
+    EXPECT_GT(inked(FileLabel.X + FileLabel.Width - 120, FileLabel.X + FileLabel.Width), 10)
+        << "nothing toward the end";
 }
 
 // Any mouse button clicks a Command button: here the right one.

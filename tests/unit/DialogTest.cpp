@@ -79,6 +79,49 @@ TEST(DialogTest, TrackTexts) {
     EXPECT_EQ(TrackText(12), "12");
 }
 
+// 6 pixels for an ASCII character, 12 for any other, like the dialog's proportional Gothic.
+int32_t Measure(std::string_view text) {
+    int32_t width = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        width += byte < 0x80 ? 6 : (byte & 0xC0) == 0xC0 ? 12 : 0;
+    }
+    return width;
+}
+
+TEST(DialogTest, ALongMusicPathGivesWayInTheMiddleSoThatTheFileNameShows) {
+    struct Case {
+        const char* Path;
+        int32_t Width;
+        const char* Shown;
+    };
+    for (const Case& c : {
+             Case{"C:\\Music\\Sea\\波.wav", 114, "C:\\Music\\Sea\\波.wav"},
+             Case{"C:\\Music\\Sea\\波.wav", 100, "C:\\Mus...\\波.wav"},
+             Case{"C:\\音楽音楽\\波.wav", 90, "C:\\音...\\波.wav"}, // never half a character
+             Case{"C:\\音楽音楽\\波.wav", 89, "C:\\...\\波.wav"},
+             Case{"C:\\x\\abcdefghijklmnopqrstuvwxyz.wav", 100, "...rstuvwxyz.wav"},
+             Case{"abcdefghij.wav", 60, "...hij.wav"},
+             Case{"C:\\Music\\sea.wav", 10, ""},
+             Case{"", 0, ""},
+         }) {
+        EXPECT_EQ(PathForLabel(c.Path, c.Width, Measure), c.Shown) << c.Path << " in " << c.Width;
+    }
+
+    // A 128-character path in the dialog's 357-pixel label.
+    std::string path = "C:";
+    while (path.size() < 114) {
+        path += "\\Music Folder";
+    }
+    path += "\\海の歌.wav";
+    ASSERT_GE(path.size(), 128u);
+    const std::string shown = PathForLabel(path, 357, Measure);
+    EXPECT_TRUE(shown.starts_with("C:\\Music Folder\\")) << shown;
+    EXPECT_TRUE(shown.ends_with("...\\海の歌.wav")) << shown;
+    EXPECT_LE(Measure(shown), 357);
+    EXPECT_GT(Measure(shown), 357 - 6) << "more of the folder would fit";
+}
+
 TEST(DialogTest, SettingsAreWrittenInOrderWhateverTheKind) {
     std::vector<std::string> written;
     const int16_t track = SaveDialogSettings(

@@ -16,6 +16,7 @@ constexpr wchar_t FormClass[] = L"Tavren_P";
 constexpr wchar_t PanelClass[] = L"Tavren_P_Panel";
 constexpr int HS_NumId = 101;
 constexpr int BGM_RepeatId = 102;
+constexpr int lbl_FnameId = 103;
 constexpr int Cmd_BGMId = 201;
 constexpr int Cmd_EtcId = 202;
 constexpr int Cmd_SetId = 203;
@@ -65,12 +66,24 @@ RECT RadioRect(MusicKind kind) {
 }
 
 // The labels were sized for one Gothic; drawn unclipped, a wider one still shows whole texts.
-void DrawLabel(HDC dc, const RECT& area, const std::string& text, bool centred,
-               UINT more = DT_NOCLIP) {
+void DrawLabel(HDC dc, const RECT& area, const std::string& text, bool centred) {
     RECT box = area;
     const std::wstring wide = Wide(text);
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box,
-              (centred ? DT_CENTER : DT_LEFT) | DT_NOPREFIX | more);
+              (centred ? DT_CENTER : DT_LEFT) | DT_NOPREFIX | DT_NOCLIP);
+}
+
+// The rows of `area` in the colours of a shaded surface `height` rows high, of which the area's
+// first row is row `firstRow`.
+void PaintShading(HDC dc, const RECT& area, int32_t firstRow, int32_t height,
+                  ShadedSurface surface) {
+    for (int32_t y = area.top; y <= area.bottom; ++y) {
+        const auto colour = ShadingColour(firstRow + y - area.top, height, surface);
+        const HBRUSH brush = CreateSolidBrush(RGB(colour[0], colour[1], colour[2]));
+        const RECT row{area.left, y, area.right, y + 1};
+        FillRect(dc, &row, brush);
+        DeleteObject(brush);
+    }
 }
 
 void FrameArea(HDC dc, const RECT& area) {
@@ -205,6 +218,11 @@ bool Tavren_P::CreateForm() {
         0, L"COMBOBOX", nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN, 92,
         52, 41, 20 + 200, MusicPanel, reinterpret_cast<HMENU>(BGM_RepeatId), Instance, nullptr);
     SendMessageW(BGM_Repeat, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
+    // Drawn by the panel over its own shading; its text is the path as shown.
+    lbl_Fname = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW,
+                                FileLabel.left, FileLabel.top, FileLabel.right - FileLabel.left,
+                                FileLabel.bottom - FileLabel.top, MusicPanel,
+                                reinterpret_cast<HMENU>(lbl_FnameId), Instance, nullptr);
 
     Cmd_BGM = CommandControl::Create(MusicPanel, Cmd_BGMId, 36, 116, 29, 21, "...", Font);
     Cmd_Etc = CommandControl::Create(Form, Cmd_EtcId, 192, 264, 125, 25, "その他の作品", Font);
@@ -233,6 +251,7 @@ void Tavren_P::Form_Load() {
         SendMessageW(BGM_Repeat, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(Wide(TrackText(track)).c_str()));
     }
+    ShowMusicFile();
 
     POINT cursor{};
     if (GetCursorPos(&cursor)) {
@@ -349,8 +368,40 @@ void Tavren_P::Cmd_BGM_Click() {
     request.Flags = 0;
     if (GetOpenFileNameW(&request) > 0) {
         Settings.BGM_File = Utf8(file);
-        RepaintOn(MusicPanel, FileLabel);
+        ShowMusicFile();
     }
+}
+
+void Tavren_P::ShowMusicFile() {
+    const HDC dc = GetDC(lbl_Fname);
+    const HGDIOBJ old = SelectObject(dc, Font);
+    const std::string shown = PathForLabel(
+        Settings.BGM_File, FileLabel.right - FileLabel.left, [&](std::string_view text) {
+            const std::wstring wide = Wide(text);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+            return static_cast<int32_t>(size.cx);
+        });
+    SelectObject(dc, old);
+    ReleaseDC(lbl_Fname, dc);
+    SetWindowTextW(lbl_Fname, Wide(shown).c_str());
+    InvalidateRect(lbl_Fname, nullptr, FALSE);
+}
+
+void Tavren_P::DrawFileLabel(const DRAWITEMSTRUCT& item) {
+    RECT panel{};
+    GetClientRect(MusicPanel, &panel);
+    PaintShading(item.hDC, item.rcItem, FileLabel.top, panel.bottom, ShadedSurface::Panel);
+    const int length = GetWindowTextLengthW(lbl_Fname);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(lbl_Fname, text.data(), length + 1)));
+    const HGDIOBJ oldFont = SelectObject(item.hDC, Font);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, RGB(0, 0, 0));
+    RECT box = item.rcItem;
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &box,
+              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(item.hDC, oldFont);
 }
 
 void Tavren_P::Cmd_Set_Click() {
@@ -385,13 +436,7 @@ void Tavren_P::PaintSurface(HWND surface) {
                        : surface == FishPanel ? Surface::FishPanel
                                               : Surface::MusicPanel;
     const ShadedSurface shading = on == Surface::Form ? ShadedSurface::Form : ShadedSurface::Panel;
-    for (int32_t y = 0; y <= client.bottom; ++y) {
-        const auto colour = ShadingColour(y, client.bottom, shading);
-        const HBRUSH brush = CreateSolidBrush(RGB(colour[0], colour[1], colour[2]));
-        const RECT row{0, y, client.right, y + 1};
-        FillRect(dc, &row, brush);
-        DeleteObject(brush);
-    }
+    PaintShading(dc, client, 0, client.bottom, shading);
 
     const HGDIOBJ oldFont = SelectObject(dc, Font);
     SetBkMode(dc, TRANSPARENT);
@@ -410,7 +455,6 @@ void Tavren_P::PaintSurface(HWND surface) {
         DrawLabel(dc, NumberLabel, std::to_string(Settings.FishCount), true);
     }
     if (on == Surface::MusicPanel) {
-        DrawLabel(dc, FileLabel, Settings.BGM_File, false, DT_WORDBREAK | DT_EDITCONTROL);
         const HDC marks = CreateCompatibleDC(dc);
         const std::optional<MusicKind> marked = MusicControlsFor(Settings.BGM_Kind).Marked;
         for (const MusicKind kind : MusicKinds) {
@@ -440,6 +484,13 @@ LRESULT Tavren_P::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers every row
+    case WM_DRAWITEM:
+        if (const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            item->hwndItem == lbl_Fname) {
+            DrawFileLabel(*item);
+            return TRUE;
+        }
+        break;
     case WM_HSCROLL:
         if (reinterpret_cast<HWND>(lParam) == HS_Num) {
             HS_Num_Scroll(LOWORD(wParam));

@@ -41,6 +41,9 @@ private:
     void HS_Num_Scroll(WORD request);
     void ChooseMusicKind(MusicKind kind);
     void ShowMusicKind();
+    // Puts the music file's path, shortened to fit, into its label.
+    void ShowMusicFile();
+    void DrawFileLabel(const DRAWITEMSTRUCT& item);
     void Cmd_BGM_Click();
     void Cmd_Set_Click();
     void Cmd_Can_Click();
@@ -59,6 +62,7 @@ private:
     HWND FishPanel = nullptr;  // Pic_C(1)
     HWND HS_Num = nullptr;
     HWND BGM_Repeat = nullptr;
+    HWND lbl_Fname = nullptr;
     CommandControl* Cmd_BGM = nullptr;
     CommandControl* Cmd_Etc = nullptr;
     CommandControl* Cmd_Set = nullptr;
