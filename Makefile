@@ -5,7 +5,7 @@ SHELL := /bin/bash
 FRAME_PNG := $(CURDIR)/build/default/last-frame.png
 DATA_FOLDER := $(CURDIR)/build/default/data
 
-.PHONY: deps build build-windows build-debug build-fuzz run test fuzz format clean
+.PHONY: deps build build-windows build-debug build-fuzz run test fuzz format format-check clean
 
 deps:
 	@tools/install-deps.sh
@@ -36,7 +36,7 @@ run: build
 	    --fps 60 --out $(FRAME_PNG); \
 	fi
 
-test: build build-windows build-debug build-fuzz
+test: format-check build build-windows build-debug build-fuzz
 	ctest --preset default
 	ctest --preset debug -L "unit|headless"
 	tools/run-fuzzers.sh 30
@@ -48,6 +48,10 @@ fuzz: build-fuzz
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails on any difference from the checked-in style.
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build

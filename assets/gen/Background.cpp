@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -99,4 +99,4 @@ Picture PaintBackground() {
     return picture;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

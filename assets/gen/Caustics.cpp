@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::vector<Picture> PaintCaustics() {
     return frames;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -323,4 +323,4 @@ ModelText BuildFishModel() {
     return model;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

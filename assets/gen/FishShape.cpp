@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -160,4 +160,4 @@ int FinRayCount(Fin fin) {
     return 10;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

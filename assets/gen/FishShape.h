@@ -7,7 +7,7 @@
 
 #include "Vector.h"
 
-namespace tavren {
+namespace tavren::artwork {
 
 constexpr float NoseZ = -70.0f;
 constexpr float BodyEndZ = 62.0f;
@@ -52,4 +52,4 @@ Vec2 SideFinSkinPoint(float a, float b);
 // How many rays a fin's picture shows, for the painter.
 int FinRayCount(Fin fin);
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -327,4 +327,4 @@ Picture PaintFishSkin() {
     return Downsample(picture, Supersample);
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -190,4 +190,4 @@ IconImage PaintIcon(int size) {
     return icon;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

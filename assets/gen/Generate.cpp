@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -201,4 +201,4 @@ std::vector<std::filesystem::path> GenerateAssets(const std::filesystem::path& r
     return writer.Written();
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

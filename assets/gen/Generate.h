@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-namespace tavren {
+namespace tavren::artwork {
 
 // Writes all files under root (creating folders) and returns their paths relative to root.
 std::vector<std::filesystem::path> GenerateAssets(const std::filesystem::path& root);
 
-} // namespace tavren
+} // namespace tavren::artwork

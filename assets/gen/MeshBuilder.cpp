@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-namespace tavren {
+namespace tavren::artwork {
 
 int MeshBuilder::AddVertex(const ModelVertex& vertex) {
     vertices.push_back(vertex);
@@ -51,4 +51,4 @@ ModelMesh MeshBuilder::Build(const std::string& name, int flags, int material) c
     return mesh;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace tavren {
+namespace tavren::artwork {
 
 class MeshBuilder {
 public:
@@ -30,4 +30,4 @@ private:
     std::vector<std::array<Corner, 3>> triangles;
 };
 
-} // namespace tavren
+} // namespace tavren::artwork

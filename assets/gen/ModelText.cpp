@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -112,4 +112,4 @@ std::string WriteModelText(const ModelText& model) {
     return lines.Take();
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tavren {
+namespace tavren::artwork {
 
 struct ModelVertex {
     Vec3 Position;
@@ -63,4 +63,4 @@ struct ModelText {
 // Materials, Bones with an empty line before each of the last three.
 std::string WriteModelText(const ModelText& model);
 
-} // namespace tavren
+} // namespace tavren::artwork

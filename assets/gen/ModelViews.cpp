@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -184,4 +184,4 @@ Picture DrawScene(const ModelText& fish, const ModelText& terrain, const ScenePi
     return Downsample(raster.Image(), Supersample);
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace tavren {
+namespace tavren::artwork {
 
 // Every bone's model-space matrix at an animation frame, posed as the renderer poses them.
 std::vector<Mat4> PoseBones(const ModelText& model, float frame);
@@ -34,4 +34,4 @@ struct ScenePictures {
 Picture DrawScene(const ModelText& fish, const ModelText& terrain, const ScenePictures& pictures,
                   int width, int height);
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -3,9 +3,9 @@
 
 #include "ModelText.h"
 
-namespace tavren {
+namespace tavren::artwork {
 
 ModelText BuildFishModel();
 ModelText BuildTerrainModel();
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -53,4 +53,4 @@ float PeriodicFractal(float x, float y, int period, int octaves, float gain, uin
     return sum / total;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

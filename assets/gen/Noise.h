@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace tavren {
+namespace tavren::artwork {
 
 // Noise in [0, 1) at (x, y), lattice period `period` cells in both directions.
 float PeriodicNoise(float x, float y, int period, uint32_t seed);
@@ -13,4 +13,4 @@ float PeriodicNoise(float x, float y, int period, uint32_t seed);
 // 1).
 float PeriodicFractal(float x, float y, int period, int octaves, float gain, uint32_t seed);
 
-} // namespace tavren
+} // namespace tavren::artwork

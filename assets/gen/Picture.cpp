@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -138,4 +138,4 @@ bool IsGrey(const Picture& picture) {
     return true;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

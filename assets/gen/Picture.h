@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tavren {
+namespace tavren::artwork {
 
 struct Colour {
     float R = 0.0f;
@@ -87,4 +87,4 @@ std::vector<uint8_t> ToRgb8(const Picture& picture);
 // True when every pixel's 8-bit red, green and blue are equal.
 bool IsGrey(const Picture& picture);
 
-} // namespace tavren
+} // namespace tavren::artwork

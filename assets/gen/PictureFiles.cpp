@@ -8,7 +8,7 @@
 #include <iterator>
 #include <memory>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -205,4 +205,4 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

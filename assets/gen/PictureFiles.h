@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace tavren {
+namespace tavren::artwork {
 
 class PictureFileError : public std::runtime_error {
 public:
@@ -36,4 +36,4 @@ void WriteIcon(const std::filesystem::path& path, const std::vector<IconImage>& 
 // The bytes of a file, for comparisons.
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 
-} // namespace tavren
+} // namespace tavren::artwork

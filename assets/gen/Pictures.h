@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace tavren {
+namespace tavren::artwork {
 
 constexpr int CausticFrameCount = 32;
 constexpr int CausticSize = 128;
@@ -42,4 +42,4 @@ Picture PaintRadioMark(bool on);
 // The program icon at the given size, with alpha.
 IconImage PaintIcon(int size);
 
-} // namespace tavren
+} // namespace tavren::artwork

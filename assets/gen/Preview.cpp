@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 Picture PaintPreview(const Picture& fishSkin) {
     constexpr int Width = 152;
@@ -25,4 +25,4 @@ Picture PaintPreview(const Picture& fishSkin) {
     return preview;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

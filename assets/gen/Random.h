@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace tavren {
+namespace tavren::artwork {
 
 // SplitMix64: small, fast and fully specified, unlike the standard distributions.
 class Random {
@@ -49,4 +49,4 @@ inline float HashUnit(int32_t x, int32_t y, uint32_t seed) {
     return static_cast<float>(HashLattice(x, y, seed) >> 8) * (1.0f / 16777216.0f);
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-namespace tavren {
+namespace tavren::artwork {
 
 Mat4 Mat4::Translation(Vec3 offset) {
     Mat4 m;
@@ -273,4 +273,4 @@ void Raster::Rasterise(const ClipPoint& a, const ClipPoint& b, const ClipPoint& 
     }
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace tavren {
+namespace tavren::artwork {
 
 // Column-major 4 x 4 matrix, as OpenGL keeps it.
 struct Mat4 {
@@ -70,4 +70,4 @@ private:
     float fogDensity = 0.0f;
 };
 
-} // namespace tavren
+} // namespace tavren::artwork

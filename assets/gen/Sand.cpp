@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -86,4 +86,4 @@ Picture PaintSand() {
     return Downsample(big, Supersample);
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -78,4 +78,4 @@ ModelText BuildTerrainModel() {
     return model;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

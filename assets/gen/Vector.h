@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace tavren {
+namespace tavren::artwork {
 
 struct Vec2 {
     float X = 0.0f;
@@ -57,4 +57,4 @@ inline Vec3 Normalised(Vec3 a) {
 
 constexpr float Pi = 3.14159265358979f;
 
-} // namespace tavren
+} // namespace tavren::artwork

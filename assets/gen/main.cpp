@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const auto written = tavren::GenerateAssets(argv[1]);
+        const auto written = tavren::artwork::GenerateAssets(argv[1]);
         std::cout << "wrote " << written.size() << " files into " << argv[1] << "\n";
     } catch (const std::exception& error) {
         std::cerr << "tavren-assetgen: " << error.what() << "\n";

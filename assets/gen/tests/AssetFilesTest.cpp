@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <set>
 
-namespace tavren {
+namespace tavren::artwork {
 namespace {
 
 TEST(AssetFiles, RegeneratingGivesTheCommittedBytes) {
@@ -120,4 +120,4 @@ TEST(AssetFiles, FrontEndBitmaps) {
 }
 
 } // namespace
-} // namespace tavren
+} // namespace tavren::artwork

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <numeric>
 
-namespace tavren {
+namespace tavren::artwork {
 namespace {
 
 constexpr int Size = 128;
@@ -85,4 +85,4 @@ TEST(Caustics, BrightLinesOnGrey) {
 }
 
 } // namespace
-} // namespace tavren
+} // namespace tavren::artwork

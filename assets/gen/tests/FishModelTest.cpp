@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-namespace tavren {
+namespace tavren::artwork {
 namespace {
 
 class FishModel : public ::testing::Test {
@@ -229,4 +229,4 @@ TEST_F(FishModel, TheTailSwingsFurtherThanTheHead) {
 }
 
 } // namespace
-} // namespace tavren
+} // namespace tavren::artwork

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-namespace tavren {
+namespace tavren::artwork {
 
 namespace {
 
@@ -198,4 +198,4 @@ std::filesystem::path AssetPath(const std::string& relative) {
     return std::filesystem::path(TAVREN_ASSETS_DIR) / relative;
 }
 
-} // namespace tavren
+} // namespace tavren::artwork

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tavren {
+namespace tavren::artwork {
 
 class ModelFileError : public std::runtime_error {
 public:
@@ -27,4 +27,4 @@ ModelFile ReadModelFile(const std::filesystem::path& path);
 
 std::filesystem::path AssetPath(const std::string& relative);
 
-} // namespace tavren
+} // namespace tavren::artwork

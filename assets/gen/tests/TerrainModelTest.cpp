@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-namespace tavren {
+namespace tavren::artwork {
 namespace {
 
 TEST(TerrainModel, FormAndGrid) {
@@ -58,4 +58,4 @@ TEST(TerrainModel, FormAndGrid) {
 }
 
 } // namespace
-} // namespace tavren
+} // namespace tavren::artwork
