@@ -162,65 +162,63 @@ bool TBoid::InRange(const TBoid& other, double radius) const {
     return DistanceTo(other) < radius;
 }
 
-void TBoid::Scan(const TFlock& school) {
-    NearestKin = nullptr;
-    NearestOther = nullptr;
-    double bestKin = CollisionRadius;
-    double bestOther = ViewRadius;
-    double kinCount = 0, kinX = 0, kinY = 0, kinSpeed = 0;
-    double otherCount = 0, otherX = 0, otherY = 0, otherSpeed = 0;
+namespace {
 
+// What a scan learns of one kind of neighbour: the nearest within reach, and the sums over
+// those in view, taken in list order.
+struct NeighbourSums {
+    TBoid* Nearest = nullptr;
+    double Best = 0;
+    double Count = 0;
+    double X = 0;
+    double Y = 0;
+    double Speed = 0;
+
+    void Note(TBoid& fish, double distance, double viewRadius) {
+        if (distance < Best) {
+            Nearest = &fish;
+            Best = distance;
+        }
+        if (distance < viewRadius) {
+            Count += 1;
+            X += fish.GetX();
+            Y += fish.GetY();
+            Speed += fish.GetSpeed();
+        }
+    }
+
+    // The averages, or the scanning fish's own values when none was in view.
+    void Average(const TBoid& self, double& speed, double& x, double& y) const {
+        if (Count == 0) {
+            speed = self.GetSpeed();
+            x = self.GetX();
+            y = self.GetY();
+        } else {
+            speed = Speed / Count;
+            x = X / Count;
+            y = Y / Count;
+        }
+    }
+};
+
+} // namespace
+
+void TBoid::Scan(const TFlock& school) {
+    NeighbourSums kin{nullptr, CollisionRadius};
+    NeighbourSums others{nullptr, ViewRadius};
     for (const std::unique_ptr<TBoid>& entry : school.Fish()) {
         TBoid& fish = *entry;
         if (&fish == this) {
             continue;
         }
-        const double d = DistanceTo(fish);
-        if (SameKind(fish)) {
-            if (d < bestKin) {
-                NearestKin = &fish;
-                bestKin = d;
-            }
-            if (d < ViewRadius) {
-                kinCount += 1;
-                kinX += fish.X;
-                kinY += fish.Y;
-                kinSpeed += fish.Speed;
-            }
-        } else {
-            if (d < bestOther) {
-                NearestOther = &fish;
-                bestOther = d;
-            }
-            if (d < ViewRadius) {
-                otherCount += 1;
-                otherX += fish.X;
-                otherY += fish.Y;
-                otherSpeed += fish.Speed;
-            }
-        }
+        (SameKind(fish) ? kin : others).Note(fish, DistanceTo(fish), ViewRadius);
     }
-
-    KinCount = kinCount;
-    if (kinCount == 0) {
-        KinSpeed = Speed;
-        KinX = X;
-        KinY = Y;
-    } else {
-        KinSpeed = kinSpeed / kinCount;
-        KinX = kinX / kinCount;
-        KinY = kinY / kinCount;
-    }
-    OtherCount = otherCount;
-    if (otherCount == 0) {
-        OtherSpeed = Speed;
-        OtherX = X;
-        OtherY = Y;
-    } else {
-        OtherSpeed = otherSpeed / otherCount;
-        OtherX = otherX / otherCount;
-        OtherY = otherY / otherCount;
-    }
+    NearestKin = kin.Nearest;
+    NearestOther = others.Nearest;
+    KinCount = kin.Count;
+    kin.Average(*this, KinSpeed, KinX, KinY);
+    OtherCount = others.Count;
+    others.Average(*this, OtherSpeed, OtherX, OtherY);
 }
 
 void TBoid::Steer(UniformRandom& random) {
