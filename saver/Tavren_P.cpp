@@ -53,6 +53,60 @@ std::optional<size_t> LastFitting(size_t count, const std::function<bool(size_t)
 
 constexpr char Ellipsis[] = "...";
 
+// The music kinds top to bottom, as the arrows walk them.
+constexpr MusicKind KindsOnScreen[] = {MusicKind::Cd, MusicKind::None, MusicKind::File};
+
+bool TakesTheFocus(DialogStop stop, MusicKind kind) {
+    const MusicControls controls = MusicControlsFor(kind);
+    return (stop != DialogStop::TrackBox || controls.TrackBoxEnabled) &&
+           (stop != DialogStop::FileButton || controls.FileButtonEnabled);
+}
+
+// The next stop that takes the focus, forward or back, around the end; from no stop, the first
+// or the last.
+DialogStop NextStop(std::optional<DialogStop> from, bool forward, MusicKind kind) {
+    constexpr int count = static_cast<int>(std::size(DialogTabOrder));
+    const int step = forward ? 1 : -1;
+    int at = from ? static_cast<int>(*from) : (forward ? -1 : count);
+    do {
+        at = (at + step + count) % count;
+    } while (!TakesTheFocus(DialogTabOrder[at], kind));
+    return DialogTabOrder[at];
+}
+
+// The kind above (-1) or below (+1) on screen, around the ends; from a kind that is none of the
+// three, the top or the bottom one.
+MusicKind NextKind(MusicKind kind, int step) {
+    constexpr int count = static_cast<int>(std::size(KindsOnScreen));
+    const auto found = std::find(std::begin(KindsOnScreen), std::end(KindsOnScreen), kind);
+    if (found == std::end(KindsOnScreen)) {
+        return step > 0 ? KindsOnScreen[0] : KindsOnScreen[count - 1];
+    }
+    const int at = static_cast<int>(found - std::begin(KindsOnScreen));
+    return KindsOnScreen[(at + step + count) % count];
+}
+
+std::optional<ScrollRequest> BarRequest(DialogKey key) {
+    switch (key) {
+    case DialogKey::Left:
+    case DialogKey::Up:
+        return ScrollRequest::LineLeft;
+    case DialogKey::Right:
+    case DialogKey::Down:
+        return ScrollRequest::LineRight;
+    case DialogKey::PageUp:
+        return ScrollRequest::PageLeft;
+    case DialogKey::PageDown:
+        return ScrollRequest::PageRight;
+    case DialogKey::Home:
+        return ScrollRequest::Leftmost;
+    case DialogKey::End:
+        return ScrollRequest::Rightmost;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 DialogPoint DialogPosition(int32_t screenWidth, int32_t screenHeight, int32_t dialogWidth,
@@ -104,11 +158,46 @@ int32_t FishScrollAfter(ScrollRequest request, int32_t position, int32_t thumbPo
     return std::clamp(wanted, FishScrollMinimum, FishScrollMaximum);
 }
 
+int32_t FishScrollAfterWheel(int32_t position, int32_t notches) {
+    const int64_t wanted = int64_t{position} - notches;
+    return static_cast<int32_t>(std::clamp<int64_t>(wanted, FishScrollMinimum, FishScrollMaximum));
+}
+
 MusicControls MusicControlsFor(MusicKind kind) {
     const bool known =
         std::find(std::begin(MusicKinds), std::end(MusicKinds), kind) != std::end(MusicKinds);
     return {kind == MusicKind::Cd, kind == MusicKind::File,
             known ? std::optional(kind) : std::nullopt};
+}
+
+DialogKeyAction KeyInDialog(DialogKey key, std::optional<DialogStop> focus, MusicKind kind,
+                            bool trackListOpen) {
+    if (trackListOpen) {
+        return std::monostate{};
+    }
+    switch (key) {
+    case DialogKey::Escape:
+        return CloseDialog{};
+    case DialogKey::Tab:
+    case DialogKey::BackTab:
+        return NextStop(focus, key == DialogKey::Tab, kind);
+    default:
+        break;
+    }
+    if (focus == DialogStop::FishBar) {
+        if (const auto request = BarRequest(key)) {
+            return *request;
+        }
+    }
+    if (focus == DialogStop::MusicKinds) {
+        if (key == DialogKey::Up || key == DialogKey::Left) {
+            return NextKind(kind, -1);
+        }
+        if (key == DialogKey::Down || key == DialogKey::Right) {
+            return NextKind(kind, 1);
+        }
+    }
+    return std::monostate{};
 }
 
 std::string TrackText(int32_t track) {

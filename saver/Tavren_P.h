@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "saver/Tavren_B.h"
 
@@ -54,6 +55,10 @@ inline constexpr int32_t FishScrollPageStep = 10;
 // thumb was dragged to.
 int32_t FishScrollAfter(ScrollRequest request, int32_t position, int32_t thumbPosition);
 
+// The bar's position after the mouse wheel turned `notches` notches: forward (positive) moves
+// it left, toward fewer fish, as a wheel turned forward scrolls back.
+int32_t FishScrollAfterWheel(int32_t position, int32_t notches);
+
 // What each music kind enables: the track box (CD), the file button (file), and which radio
 // image is marked (none for a stored kind that is none of the three).
 struct MusicControls {
@@ -63,6 +68,31 @@ struct MusicControls {
     bool operator==(const MusicControls&) const = default;
 };
 MusicControls MusicControlsFor(MusicKind kind);
+
+// The dialog's keyboard, as a Windows dialog has it. The controls that take the focus, in the
+// order Tab moves through them; the music kinds are one stop, whose arrows choose a kind.
+enum class DialogStop { FishBar, MusicKinds, TrackBox, FileButton, OtherWorks, Save, Cancel };
+inline constexpr DialogStop DialogTabOrder[] = {
+    DialogStop::FishBar,    DialogStop::MusicKinds, DialogStop::TrackBox, DialogStop::FileButton,
+    DialogStop::OtherWorks, DialogStop::Save,       DialogStop::Cancel};
+
+enum class DialogKey { Tab, BackTab, Left, Right, Up, Down, PageUp, PageDown, Home, End, Escape };
+
+// The dialog closes as "ｷｬﾝｾﾙ" closes it, writing nothing.
+struct CloseDialog {
+    bool operator==(const CloseDialog&) const = default;
+};
+
+// What a key does: nothing of the dialog's own (the focused control has the key), the focus
+// moves to a stop, the bar takes a request, a music kind is chosen, or the dialog closes.
+using DialogKeyAction =
+    std::variant<std::monostate, DialogStop, ScrollRequest, MusicKind, CloseDialog>;
+
+// `focus` is none while the form itself has the focus. The music kind decides which of the
+// track box and the file button take the focus; while the track box's list is down every key
+// is its own. Command buttons never click from the keyboard.
+DialogKeyAction KeyInDialog(DialogKey key, std::optional<DialogStop> focus, MusicKind kind,
+                            bool trackListOpen);
 
 // A track number as the track box shows it ("##": 0 is empty).
 std::string TrackText(int32_t track);

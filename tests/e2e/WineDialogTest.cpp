@@ -168,6 +168,45 @@ protected:
                 mouseButton);
     }
 
+    // A key pressed and let go, as X names it ("Tab"); with Shift held when `shifted`.
+    void Type(const std::string& key, bool shifted = false) {
+        if (shifted) {
+            Client.KeyDown("Shift_L");
+        }
+        Client.KeyDown(key);
+        Client.KeyUp(key);
+        if (shifted) {
+            Client.KeyUp("Shift_L");
+        }
+    }
+
+    // The class and title of the dialog's focused control.
+    std::string Focused() { return FirstLine(RunHelper({"focus", DialogTitle}).Output); }
+
+    int BarPosition() {
+        return std::atoi(FirstLine(RunHelper({"scroll-pos", DialogTitle}).Output).c_str());
+    }
+
+    // A settings file holding only "Num"; its bytes.
+    std::string SettingsWithFishCount(const std::string& count) {
+        fs::create_directories(DataFolder);
+        EXPECT_EQ(
+            RunHelper({"write-setting", WinePath(SettingsFile), "Section", "Num", count}).ExitCode,
+            0);
+        return ReadFile(SettingsFile);
+    }
+
+    // How many pixels of the client area's `area` differ between two screenshots.
+    int ChangedPixels(const RgbaPicture& before, const RgbaPicture& after, const Rectangle& area) {
+        int changed = 0;
+        for (int y = area.Y; y < area.Y + area.Height; ++y) {
+            for (int x = area.X; x < area.X + area.Width; ++x) {
+                changed += At(before, x, y) != At(after, x, y);
+            }
+        }
+        return changed;
+    }
+
     std::string Setting(const std::string& key) {
         return FirstLine(
             RunHelper({"read-setting", WinePath(SettingsFile), "Section", key}).Output);
@@ -229,13 +268,8 @@ TEST_F(WineDialogTest, DraggingTheBarChoosingTheFileKindAndSavingWritesThem) {
     std::this_thread::sleep_for(300ms);
     const RgbaPicture dragging = Screenshot("dragging.png");
     Client.ButtonUp(1);
-    int changed = 0;
-    for (int y = NumberLabel.Y; y < NumberLabel.Y + NumberLabel.Height; ++y) {
-        for (int x = NumberLabel.X; x < NumberLabel.X + NumberLabel.Width; ++x) {
-            changed += At(before, x, y) != At(dragging, x, y);
-        }
-    }
-    EXPECT_GT(changed, 0) << "the number did not change while dragging";
+    EXPECT_GT(ChangedPixels(before, dragging, NumberLabel), 0)
+        << "the number did not change while dragging";
 
     ClickAt(FileKindLabel);
     Client.MovePointer(Away);
@@ -321,12 +355,101 @@ TEST_F(WineDialogTest, ALongMusicPathShowsItsFileName) {
         << "nothing toward the end";
 }
 
+// The dialog's keyboard, as a Windows dialog's: the bar's keys and the wheel, the arrows among
+// the music kinds, Tab and Shift+Tab around the controls, and no key clicks a button.
+TEST_F(WineDialogTest, KeysAndTheWheelMoveTheBarChooseTheMusicAndWalkTheControls) {
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    // Without a window manager the keys go to the window under the pointer.
+    const Point overTheForm{240, 74};
+    Client.MovePointer(Origin + overTheForm);
+    EXPECT_TRUE(WaitUntil([&] { return Focused() == "ScrollBar\t"; }, 5s))
+        << "the bar has not the focus as the dialog opens: " << Focused();
+    const RgbaPicture before = Screenshot("keys-before.png");
+
+    struct Step {
+        std::vector<std::string> Keys;
+        int Position;
+    };
+    for (const Step& step :
+         {Step{{"End"}, 100}, Step{{"Home"}, 1}, Step{{"Next", "Next"}, 21}, Step{{"Right"}, 22},
+          Step{{"Down"}, 23}, Step{{"Prior"}, 13}, Step{{"Left"}, 12}, Step{{"Up"}, 11}}) {
+        for (const std::string& key : step.Keys) {
+            Type(key);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return BarPosition() == step.Position; }, 5s))
+            << step.Keys.front() << " left the bar at " << BarPosition();
+    }
+    // The wheel over the bar: three notches back, one forward.
+    Client.MovePointer(Origin + ScrollThumb);
+    for (const int button : {5, 5, 5, 4}) {
+        Client.Click(button);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return BarPosition() == 13; }, 5s))
+        << "the wheel left the bar at " << BarPosition();
+    const RgbaPicture after = Screenshot("keys-after.png");
+    EXPECT_GT(ChangedPixels(before, after, NumberLabel), 0) << "the number did not follow the bar";
+
+    // The arrows walk the music kinds in their order on screen: CD, none, file.
+    Client.MovePointer(Origin + overTheForm);
+    Type("Tab");
+    EXPECT_TRUE(WaitUntil([&] { return Focused() == "Tavren_P_Panel\t"; }, 5s)) << Focused();
+    for (const auto& [key, kind] :
+         std::vector<std::pair<std::string, int>>{{"Down", 2}, {"Down", 1}, {"Up", 2}}) {
+        Type(key);
+        EXPECT_TRUE(WaitUntil([&] { return RadioMarked(Screenshot("kinds.png"), kind); }, 5s))
+            << key << " did not mark kind " << kind;
+    }
+    KeepDialogPicture("dialog-keyboard.png");
+
+    // The track box is off for a file: Tab goes on to "...", and a focused button shows it.
+    const std::pair<std::string, const Button*> walk[] = {
+        {"...", &MusicFileButton}, {"その他の作品", &OtherWorksButton}, {"設定", &SetButton}};
+    for (const auto& [caption, button] : walk) {
+        Type("Tab");
+        EXPECT_TRUE(WaitUntil([&] { return Focused() == "Tavren_Command\t" + caption; }, 5s))
+            << Focused();
+        EXPECT_TRUE(WaitUntil(
+            [&] { return ButtonShows(Screenshot("focus.png"), *button, "Selected"); }, 5s))
+            << caption << " shows no focus face";
+    }
+    Type("Tab");
+    Type("Tab");
+    EXPECT_TRUE(WaitUntil([&] { return Focused() == "ScrollBar\t"; }, 5s))
+        << "Tab did not come round to the bar: " << Focused();
+    Type("Tab", true);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return ButtonShows(Screenshot("back.png"), CancelButton, "Selected"); }, 5s))
+        << "Shift+Tab did not go back to ｷｬﾝｾﾙ: " << Focused();
+
+    // Keys never click a button.
+    Type("Return");
+    Type("space");
+    EXPECT_FALSE(Saver->WaitForExit(1500ms)) << "a key clicked ｷｬﾝｾﾙ";
+
+    Press(SetButton);
+    EXPECT_EQ(Saver->WaitForExit(ExitDeadline), 0) << "the dialog did not close";
+    EXPECT_EQ(Setting("Num"), "13");
+    EXPECT_EQ(Setting("BGM区分"), "2");
+}
+
+TEST_F(WineDialogTest, EscapeClosesTheDialogWritingNothing) {
+    const std::string saved = SettingsWithFishCount("20");
+    ASSERT_FALSE(saved.empty());
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    Client.MovePointer(Origin + Point{240, 74});
+    Type("End");
+    EXPECT_TRUE(WaitUntil([&] { return BarPosition() == 100; }, 5s));
+    Type("Tab");
+    Type("Down");
+    Type("Escape");
+    EXPECT_EQ(Saver->WaitForExit(ExitDeadline), 0) << "Escape did not close the dialog";
+    EXPECT_EQ(ReadFile(SettingsFile), saved);
+}
+
 // Any mouse button clicks a Command button: here the right one.
 TEST_F(WineDialogTest, CancelWithTheRightButtonAfterChangesWritesNothing) {
-    fs::create_directories(DataFolder);
-    ASSERT_EQ(RunHelper({"write-setting", WinePath(SettingsFile), "Section", "Num", "20"}).ExitCode,
-              0);
-    const std::string saved = ReadFile(SettingsFile);
+    const std::string saved = SettingsWithFishCount("20");
+    ASSERT_FALSE(saved.empty());
     ASSERT_NO_FATAL_FAILURE(OpenDialog());
     ClickAt(FileKindLabel);
     ClickAt(ScrollThumb + Point{36, 0}); // the right arrow

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,95 @@ TEST(DialogTest, ScrollRequestsStayWithinTheBarsRange) {
           Case{ScrollRequest::Thumb, 50, 73, 73}, Case{ScrollRequest::Thumb, 50, 0, 1}}) {
         EXPECT_EQ(FishScrollAfter(c.Request, c.Position, c.Thumb), c.After)
             << static_cast<int>(c.Request) << " from " << c.Position;
+    }
+}
+
+TEST(DialogTest, TheWheelMovesTheBarANotchAStepForwardToFewerFish) {
+    EXPECT_EQ(FishScrollAfterWheel(50, 1), 49);
+    EXPECT_EQ(FishScrollAfterWheel(50, -3), 53);
+    EXPECT_EQ(FishScrollAfterWheel(2, 5), 1);
+    EXPECT_EQ(FishScrollAfterWheel(99, -5), 100);
+    EXPECT_EQ(FishScrollAfterWheel(50, 0), 50);
+}
+
+using Stop = DialogStop;
+using Key = DialogKey;
+
+TEST(DialogKeyboardTest, TabWalksTheStopsThatTakeTheFocusAroundTheEnds) {
+    struct Case {
+        MusicKind Kind;
+        std::vector<Stop> Order; // Tab from the form itself, seven times
+    };
+    for (const Case& c : {
+             Case{MusicKind::None,
+                  {Stop::FishBar, Stop::MusicKinds, Stop::OtherWorks, Stop::Save, Stop::Cancel,
+                   Stop::FishBar, Stop::MusicKinds}},
+             Case{MusicKind::Cd,
+                  {Stop::FishBar, Stop::MusicKinds, Stop::TrackBox, Stop::OtherWorks, Stop::Save,
+                   Stop::Cancel, Stop::FishBar}},
+             Case{MusicKind::File,
+                  {Stop::FishBar, Stop::MusicKinds, Stop::FileButton, Stop::OtherWorks, Stop::Save,
+                   Stop::Cancel, Stop::FishBar}},
+         }) {
+        std::vector<Stop> forward;
+        std::optional<Stop> focus;
+        for (size_t press = 0; press < c.Order.size(); ++press) {
+            focus = std::get<Stop>(KeyInDialog(Key::Tab, focus, c.Kind, false));
+            forward.push_back(*focus);
+        }
+        EXPECT_EQ(forward, c.Order) << StoredValue(c.Kind);
+        // Shift+Tab walks the same way back.
+        for (size_t press = c.Order.size() - 1; press > 0; --press) {
+            EXPECT_EQ(KeyInDialog(Key::BackTab, c.Order[press], c.Kind, false),
+                      DialogKeyAction(c.Order[press - 1]));
+        }
+    }
+    EXPECT_EQ(KeyInDialog(Key::BackTab, std::nullopt, MusicKind::None, false),
+              DialogKeyAction(Stop::Cancel));
+}
+
+TEST(DialogKeyboardTest, KeysByTheStopThatHasTheFocus) {
+    struct Case {
+        Key Pressed;
+        std::optional<Stop> Focus;
+        MusicKind Kind;
+        bool TrackListOpen;
+        DialogKeyAction Action;
+    };
+    const MusicKind none = MusicKind::None;
+    const Case cases[] = {
+        // The bar: arrows a step, pages ten, Home and End to its ends.
+        {Key::Left, Stop::FishBar, none, false, ScrollRequest::LineLeft},
+        {Key::Up, Stop::FishBar, none, false, ScrollRequest::LineLeft},
+        {Key::Right, Stop::FishBar, none, false, ScrollRequest::LineRight},
+        {Key::Down, Stop::FishBar, none, false, ScrollRequest::LineRight},
+        {Key::PageUp, Stop::FishBar, none, false, ScrollRequest::PageLeft},
+        {Key::PageDown, Stop::FishBar, none, false, ScrollRequest::PageRight},
+        {Key::Home, Stop::FishBar, none, false, ScrollRequest::Leftmost},
+        {Key::End, Stop::FishBar, none, false, ScrollRequest::Rightmost},
+        // The music kinds in their order on screen: CD, none, file, around the ends.
+        {Key::Down, Stop::MusicKinds, MusicKind::Cd, false, MusicKind::None},
+        {Key::Right, Stop::MusicKinds, MusicKind::None, false, MusicKind::File},
+        {Key::Down, Stop::MusicKinds, MusicKind::File, false, MusicKind::Cd},
+        {Key::Up, Stop::MusicKinds, MusicKind::Cd, false, MusicKind::File},
+        {Key::Left, Stop::MusicKinds, MusicKind::File, false, MusicKind::None},
+        {Key::Down, Stop::MusicKinds, MusicKind{7}, false, MusicKind::Cd},
+        {Key::Up, Stop::MusicKinds, MusicKind{7}, false, MusicKind::File},
+        {Key::Home, Stop::MusicKinds, none, false, std::monostate{}},
+        // Escape closes from anywhere, but a list that is down takes every key.
+        {Key::Escape, Stop::Save, none, false, CloseDialog{}},
+        {Key::Escape, std::nullopt, none, false, CloseDialog{}},
+        {Key::Escape, Stop::TrackBox, MusicKind::Cd, true, std::monostate{}},
+        {Key::Tab, Stop::TrackBox, MusicKind::Cd, true, std::monostate{}},
+        // The track box's arrows are its own, and buttons take no keys.
+        {Key::Down, Stop::TrackBox, MusicKind::Cd, false, std::monostate{}},
+        {Key::Left, Stop::Save, none, false, std::monostate{}},
+        {Key::End, Stop::Cancel, none, false, std::monostate{}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeyInDialog(c.Pressed, c.Focus, c.Kind, c.TrackListOpen), c.Action)
+            << "key " << static_cast<int>(c.Pressed) << " on "
+            << (c.Focus ? static_cast<int>(*c.Focus) : -1);
     }
 }
 

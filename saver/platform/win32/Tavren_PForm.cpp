@@ -4,6 +4,8 @@
 #include <shellapi.h>
 
 #include <map>
+#include <optional>
+#include <variant>
 
 #include "WideText.h"
 #include "WindowObject.h"
@@ -119,6 +121,18 @@ bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
     return RegisterClassW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+std::optional<DialogKey> DialogKeyOf(WPARAM virtualKey) {
+    if (virtualKey == VK_TAB) {
+        return (GetKeyState(VK_SHIFT) & 0x8000) != 0 ? DialogKey::BackTab : DialogKey::Tab;
+    }
+    static const std::map<WPARAM, DialogKey> keys = {
+        {VK_LEFT, DialogKey::Left}, {VK_RIGHT, DialogKey::Right},  {VK_UP, DialogKey::Up},
+        {VK_DOWN, DialogKey::Down}, {VK_PRIOR, DialogKey::PageUp}, {VK_NEXT, DialogKey::PageDown},
+        {VK_HOME, DialogKey::Home}, {VK_END, DialogKey::End},      {VK_ESCAPE, DialogKey::Escape}};
+    const auto found = keys.find(virtualKey);
+    return found != keys.end() ? std::optional(found->second) : std::nullopt;
+}
+
 HFONT GothicFont(const wchar_t* face) {
     // 9.75 points at 96 dots per inch.
     return CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
@@ -177,8 +191,12 @@ void Tavren_P::ShowModal() {
     ShowWindow(Form, SW_SHOWNORMAL);
     UpdateWindow(Form);
     SetForegroundWindow(Form);
+    SetFocus(HS_Num);
     MSG message{};
     while (!Unloaded && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_KEYDOWN && KeyDown(message)) {
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -208,9 +226,9 @@ bool Tavren_P::CreateForm() {
     FishPanel = panel(12, 12, 453, 57);
     MusicPanel = panel(12, 80, 453, 169);
 
-    HS_Num =
-        CreateWindowExW(0, L"SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_HORZ, 184, 24, 81, 17,
-                        FishPanel, reinterpret_cast<HMENU>(HS_NumId), Instance, nullptr);
+    HS_Num = CreateWindowExW(0, L"SCROLLBAR", nullptr,
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, 184, 24, 81, 17,
+                             FishPanel, reinterpret_cast<HMENU>(HS_NumId), Instance, nullptr);
     SetScrollRange(HS_Num, SB_CTL, FishScrollMinimum, FishScrollMaximum, FALSE);
     SetScrollPos(HS_Num, SB_CTL, FishScrollInitial, FALSE);
     // A drop-down's height includes its list.
@@ -286,9 +304,7 @@ void Tavren_P::ShowMusicKind() {
     const MusicControls controls = MusicControlsFor(Settings.BGM_Kind);
     EnableWindow(BGM_Repeat, controls.TrackBoxEnabled ? TRUE : FALSE);
     Cmd_BGM->SetEnabled(controls.FileButtonEnabled);
-    for (const MusicKind kind : MusicKinds) {
-        RepaintOn(MusicPanel, RadioRect(kind));
-    }
+    RepaintOn(MusicPanel, MusicKindsArea());
 }
 
 void Tavren_P::ChooseMusicKind(MusicKind kind) {
@@ -313,6 +329,7 @@ void Tavren_P::MusicPanelMouseDown(POINT at) {
         const RECT label = MusicLabelRect(kind);
         if (PtInRect(&image, at) || PtInRect(&label, at)) {
             ChooseMusicKind(kind);
+            SetFocus(MusicPanel);
             return;
         }
     }
@@ -336,16 +353,102 @@ void Tavren_P::HS_Num_Scroll(WORD request) {
     if (found == requests.end()) {
         return;
     }
+    MoveFishBar(found->second);
+}
+
+void Tavren_P::MoveFishBar(ScrollRequest request) {
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
     GetScrollInfo(HS_Num, SB_CTL, &info);
-    const int32_t position = FishScrollAfter(found->second, info.nPos, info.nTrackPos);
-    if (position != info.nPos) {
+    SetFishBar(FishScrollAfter(request, info.nPos, info.nTrackPos));
+}
+
+void Tavren_P::SetFishBar(int32_t position) {
+    if (position != GetScrollPos(HS_Num, SB_CTL)) {
         SetScrollPos(HS_Num, SB_CTL, position, TRUE);
         Settings.FishCount = static_cast<int16_t>(position);
         HS_Num_Change();
     }
+}
+
+void Tavren_P::TurnWheel(int delta) {
+    WheelTurned += delta;
+    const int notches = WheelTurned / WHEEL_DELTA;
+    WheelTurned -= notches * WHEEL_DELTA;
+    SetFishBar(FishScrollAfterWheel(GetScrollPos(HS_Num, SB_CTL), notches));
+}
+
+bool Tavren_P::KeyDown(const MSG& message) {
+    if (message.hwnd != Form && !IsChild(Form, message.hwnd)) {
+        return false;
+    }
+    const std::optional<DialogKey> key = DialogKeyOf(message.wParam);
+    if (!key) {
+        return false;
+    }
+    const bool trackListOpen = SendMessageW(BGM_Repeat, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    const DialogKeyAction action =
+        KeyInDialog(*key, FocusedStop(), Settings.BGM_Kind, trackListOpen);
+    if (const auto* stop = std::get_if<DialogStop>(&action)) {
+        SetFocus(StopWindow(*stop));
+    } else if (const auto* request = std::get_if<ScrollRequest>(&action)) {
+        MoveFishBar(*request);
+    } else if (const auto* kind = std::get_if<MusicKind>(&action)) {
+        ChooseMusicKind(*kind);
+    } else if (std::holds_alternative<CloseDialog>(action)) {
+        Cmd_Can_Click();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+HWND Tavren_P::StopWindow(DialogStop stop) const {
+    switch (stop) {
+    case DialogStop::FishBar:
+        return HS_Num;
+    case DialogStop::MusicKinds:
+        // The panel holds the focus for the music kinds, which have no windows of their own.
+        return MusicPanel;
+    case DialogStop::TrackBox:
+        return BGM_Repeat;
+    case DialogStop::FileButton:
+        return Cmd_BGM->Window();
+    case DialogStop::OtherWorks:
+        return Cmd_Etc->Window();
+    case DialogStop::Save:
+        return Cmd_Set->Window();
+    case DialogStop::Cancel:
+        return Cmd_Can->Window();
+    }
+    return nullptr;
+}
+
+std::optional<DialogStop> Tavren_P::FocusedStop() const {
+    const HWND focus = GetFocus();
+    for (const DialogStop stop : DialogTabOrder) {
+        if (focus == StopWindow(stop)) {
+            return stop;
+        }
+    }
+    // The track box's text field is a window of its own inside it.
+    if (focus != nullptr && IsChild(BGM_Repeat, focus)) {
+        return DialogStop::TrackBox;
+    }
+    return std::nullopt;
+}
+
+RECT Tavren_P::MusicKindsArea() const {
+    RECT area{};
+    for (const MusicKind kind : MusicKinds) {
+        const RECT radio = RadioRect(kind);
+        const RECT label = MusicLabelRect(kind);
+        UnionRect(&area, &area, &radio);
+        UnionRect(&area, &area, &label);
+    }
+    InflateRect(&area, 2, 2);
+    return area;
 }
 
 void Tavren_P::Cmd_BGM_Click() {
@@ -464,6 +567,12 @@ void Tavren_P::PaintSurface(HWND surface) {
             SelectObject(marks, old);
         }
         DeleteDC(marks);
+        if (GetFocus() == MusicPanel) {
+            // Around the chosen kind's label; the top one when none is marked.
+            RECT focusArea = MusicLabelRect(marked.value_or(MusicKind::Cd));
+            InflateRect(&focusArea, 1, 1);
+            DrawFocusRect(dc, &focusArea);
+        }
     }
     SelectObject(dc, oldFont);
     EndPaint(surface, &paint);
@@ -496,6 +605,38 @@ LRESULT Tavren_P::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
             HS_Num_Scroll(LOWORD(wParam));
         }
         return 0;
+    case WM_MOUSEWHEEL: {
+        // The wheel moves the bar while it has the focus or the pointer is over its panel.
+        const POINT pointer{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        RECT fishPanel{};
+        GetWindowRect(FishPanel, &fishPanel);
+        if (GetFocus() == HS_Num || PtInRect(&fishPanel, pointer)) {
+            TurnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+            return 0;
+        }
+        break;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (window == MusicPanel) {
+            RepaintOn(MusicPanel, MusicKindsArea());
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        // As a dialog does: the focus goes back to the control that had it.
+        if (window == Form) {
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(Form, focus)) {
+                    LastFocus = focus;
+                }
+            } else {
+                SetFocus(LastFocus != nullptr && IsWindowEnabled(LastFocus) ? LastFocus : HS_Num);
+            }
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

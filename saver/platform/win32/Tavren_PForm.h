@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "CommandControl.h"
@@ -39,6 +40,16 @@ private:
     void PaintSurface(HWND surface);
     void HS_Num_Change();
     void HS_Num_Scroll(WORD request);
+    void MoveFishBar(ScrollRequest request);
+    void SetFishBar(int32_t position);
+    void TurnWheel(int delta);
+    // A key the dialog itself answers, before the focused control sees it; false for the
+    // control's own keys.
+    bool KeyDown(const MSG& message);
+    HWND StopWindow(DialogStop stop) const;
+    std::optional<DialogStop> FocusedStop() const;
+    // The radio images and labels of the music kinds, with room for the focus rectangle.
+    RECT MusicKindsArea() const;
     void ChooseMusicKind(MusicKind kind);
     void ShowMusicKind();
     // Puts the music file's path, shortened to fit, into its label.
@@ -67,6 +78,10 @@ private:
     CommandControl* Cmd_Etc = nullptr;
     CommandControl* Cmd_Set = nullptr;
     CommandControl* Cmd_Can = nullptr;
+    // The control that had the focus when the dialog last lost the activation.
+    HWND LastFocus = nullptr;
+    // Wheel turns short of a whole notch.
+    int WheelTurned = 0;
     int16_t StartX = 0;
     int16_t StartY = 0;
     bool Unloaded = false;

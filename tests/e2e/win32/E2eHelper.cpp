@@ -19,6 +19,10 @@
 //                 window is closed
 //   child TITLE   the first child window of the window titled TITLE: its class, its title
 //                 and its rectangle in the parent's client area (left top right bottom)
+//   focus TITLE   the window that has the keyboard focus in the thread of the window titled
+//                 TITLE: its class and its title
+//   scroll-pos TITLE
+//                 the position of the first scroll bar control inside the window titled TITLE
 // Answers go to standard output, one line each. Exit code 0, 1 when no window has the title,
 // 2 when the command line is wrong.
 #ifndef WIN32_LEAN_AND_MEAN
@@ -108,6 +112,42 @@ int PrintChild(HWND window) {
     return Done;
 }
 
+int PrintFocus(HWND window) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) ||
+        thread.hwndFocus == nullptr) {
+        return NoSuchWindow;
+    }
+    wchar_t className[256] = {};
+    wchar_t title[256] = {};
+    GetClassNameW(thread.hwndFocus, className, 256);
+    GetWindowTextW(thread.hwndFocus, title, 256);
+    std::printf("%s\t%s\n", tavren::saver::Utf8(className).c_str(),
+                tavren::saver::Utf8(title).c_str());
+    return Done;
+}
+
+BOOL CALLBACK FindScrollBar(HWND child, LPARAM found) {
+    wchar_t className[64] = {};
+    GetClassNameW(child, className, 64);
+    if (lstrcmpiW(className, L"ScrollBar") == 0) {
+        *reinterpret_cast<HWND*>(found) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int PrintScrollPosition(HWND window) {
+    HWND bar = nullptr;
+    EnumChildWindows(window, FindScrollBar, reinterpret_cast<LPARAM>(&bar));
+    if (bar == nullptr) {
+        return NoSuchWindow;
+    }
+    std::printf("%ld\n", static_cast<long>(SendMessageW(bar, SBM_GETPOS, 0, 0)));
+    return Done;
+}
+
 LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
@@ -144,9 +184,13 @@ struct WindowCommand {
 };
 
 constexpr WindowCommand WindowCommands[] = {
-    {"find", PrintRect},   {"class", PrintClass},
-    {"close", PostClose},  {"dialog-text", PrintDialogText},
+    {"find", PrintRect},
+    {"class", PrintClass},
+    {"close", PostClose},
+    {"dialog-text", PrintDialogText},
     {"child", PrintChild},
+    {"focus", PrintFocus},
+    {"scroll-pos", PrintScrollPosition},
 };
 
 int PrintFishSettings(int count, char** files) {
@@ -202,10 +246,12 @@ int HoldFile(const std::string& file) {
 }
 
 int Usage() {
-    std::fputs("usage: tavren-e2e-helper metrics | find TITLE | class TITLE | close TITLE | "
-               "fish-setting FILE... | dialog-text TITLE | write-setting FILE SECTION KEY VALUE | "
-               "read-setting FILE SECTION KEY | hold FILE | host TITLE | child TITLE\n",
-               stderr);
+    std::fputs(
+        "usage: tavren-e2e-helper metrics | find TITLE | class TITLE | close TITLE | "
+        "fish-setting FILE... | dialog-text TITLE | write-setting FILE SECTION KEY VALUE | "
+        "read-setting FILE SECTION KEY | hold FILE | host TITLE | child TITLE | focus TITLE | "
+        "scroll-pos TITLE\n",
+        stderr);
     return UsageError;
 }
 
