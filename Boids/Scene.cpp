@@ -1,5 +1,6 @@
 #include "Scene.h"
 
+#include "Backdrop.h"
 #include "DataFolder.h"
 #include "ExtOpenGL.h"
 #include "FlockDrawing.h"
@@ -59,19 +60,16 @@ RendererScene::~RendererScene() = default;
 
 void RendererScene::DrawBackground() const {
     glPushMatrix();
-    glTranslatef(4.5f, 4.0f, -8.0f);
+    glTranslatef(BackdropOffsetX, BackdropOffsetY, BackdropOffsetZ);
     glBindTexture(GL_TEXTURE_2D, BackgroundTexture);
     glColor3f(1.0f, 1.0f, 1.0f);
-    // The picture's s = 0 edge lies at x = +8: it is shown mirrored.
     glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex3f(8.0f, -1.0f, 0.0f);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex3f(8.0f, 4.0f, 0.0f);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex3f(-8.0f, 4.0f, 0.0f);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex3f(-8.0f, -1.0f, 0.0f);
+    for (const BackdropQuad& quad : BackdropQuads) {
+        for (const BackdropCorner& corner : quad) {
+            glTexCoord2f(corner.S, corner.T);
+            glVertex3f(corner.X, corner.Y, 0.0f);
+        }
+    }
     glEnd();
     glPopMatrix();
 }

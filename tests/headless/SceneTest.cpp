@@ -118,10 +118,10 @@ TEST_F(SceneTest, ShowsFishBackgroundAndFloor) {
     Render(30);
     Save("scene");
     EXPECT_TRUE(Sink.Messages.empty());
-    // The corners beside the background strip keep the clear colour (0.3, 0.3, 1).
+    // Beside the strip, in this 16 : 9 view, its calm water goes on: deep, fogged blue.
     const Rgb corner = PixelAt(0, 0);
-    EXPECT_NEAR(corner.R, 77, 1);
-    EXPECT_EQ(corner.B, 255);
+    EXPECT_LT(corner.R, 40);
+    EXPECT_GT(corner.B, 100);
     // The floor fills the bottom of the frame: grey-blue sand, lit by caustics.
     int floorPixels = 0;
     for (int column = 0; column < Width; column += 8) {
@@ -129,6 +129,36 @@ TEST_F(SceneTest, ShowsFishBackgroundAndFloor) {
         floorPixels += pixel.R > 60 && std::abs(pixel.R - pixel.G) < 40 && pixel.B >= pixel.R;
     }
     EXPECT_GT(floorPixels, Width / 8 * 3 / 4);
+}
+
+// The clear colour (0.3, 0.3, 1) as read back.
+bool IsClearColour(const uint8_t* pixel) {
+    return pixel[0] == 77 && pixel[1] == 77 && pixel[2] == 255;
+}
+
+TEST_F(SceneTest, NoViewFrom5To4To32To9ShowsTheClearColour) {
+    FishSetting = -1;
+    Render(0);
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+             {1280, 1024}, {1920, 1200}, {1920, 1080}, {2560, 1080}, {3840, 1080}}) {
+        HeadlessRenderer wide(width, height);
+        SteppedClock clock(1.0 / 60);
+        SceneInputs inputs;
+        inputs.DataFolder = DataFolder();
+        inputs.FishSetting = -1;
+        inputs.Clock = &clock;
+        RendererScene scene(std::move(inputs));
+        wide.RenderFrames(scene, 1);
+        const std::vector<uint8_t> pixels = wide.ReadPixels();
+        size_t clear = 0;
+        for (size_t pixel = 0; pixel < pixels.size(); pixel += 4) {
+            clear += IsClearColour(&pixels[pixel]) ? 1 : 0;
+        }
+        EXPECT_EQ(clear, 0u) << width << "x" << height;
+        if (width == 3840) {
+            WritePng(OutputFolder / "scene-3840x1080.png", width, height, pixels);
+        }
+    }
 }
 
 TEST_F(SceneTest, AMissingBackgroundGivesOneMessageAndAPlainQuad) {
