@@ -3,6 +3,7 @@
 #include "Random.h"
 #include "Vector.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavren::artwork {
@@ -12,20 +13,35 @@ namespace {
 constexpr int Width = 1024;
 constexpr int Height = 160;
 constexpr int Supersample = 2;
+// The strip is shown 16 units wide and 5 high, so a texel stands for twice as much height as
+// width: everything round is painted half as tall in texels as it is wide.
+constexpr float TexelAspect = 2.0f;
+// The outer columns on each side hold only the plain water of their row, the same on both
+// sides, so that the strip's continuations in wide views carry it on without a seam. Features
+// fade out between these distances from the edge.
+constexpr float CalmEdge = 32.0f;
+constexpr float FeaturedFrom = 96.0f;
 
-// The globe: a pale, lit sphere hanging in the water near the strip's right end.
-constexpr float GlobeX = 872.0f;
+// The globe: a pale, lit sphere hanging in the water near the strip's right end; its radius in
+// texels across (half as many up and down).
+constexpr float GlobeX = 850.0f;
 constexpr float GlobeY = 66.0f;
-constexpr float GlobeRadius = 30.0f;
+constexpr float GlobeRadius = 42.0f;
+
+// The water of a row without murk, shafts or specks.
+Colour PlainWater(float y) {
+    const float depth = y / Height;
+    return Mix(Rgb(28, 74, 128), Rgb(4, 16, 42), std::pow(depth, 0.8f));
+}
 
 Colour Water(float x, float y) {
     const float depth = y / Height;
-    Colour colour = Mix(Rgb(28, 74, 128), Rgb(4, 16, 42), std::pow(depth, 0.8f));
+    Colour colour = PlainWater(y);
     // Slow, wide variations, like distant murk.
     const float murk = PeriodicFractal(x / Width * 4.0f, y / Height, 4, 4, 0.55f, 71u);
     colour = colour * (0.80f + 0.40f * murk);
     // Shafts of light fanning down from the sun above the surface, fading with depth.
-    const float angle = std::atan2(x - 430.0f, y + 900.0f);
+    const float angle = std::atan2(x - 430.0f, (y + 900.0f) * TexelAspect);
     const float shafts = PeriodicFractal(angle * 4.0f, 0.3f, 16, 3, 0.5f, 5u);
     const float shaft =
         std::pow(SmoothStep(0.42f, 0.85f, shafts), 1.5f) * std::pow(1.0f - depth, 1.4f);
@@ -35,7 +51,7 @@ Colour Water(float x, float y) {
 
 Colour Globe(Colour water, float x, float y) {
     const float dx = (x - GlobeX) / GlobeRadius;
-    const float dy = (y - GlobeY) / GlobeRadius;
+    const float dy = (y - GlobeY) * TexelAspect / GlobeRadius;
     const float r2 = dx * dx + dy * dy;
     const float r = std::sqrt(r2);
     // The glow it casts into the water around it.
@@ -83,17 +99,21 @@ Picture PaintBackground() {
             static_cast<float>(random.Uniform(0.08, 0.40)) * (1.0f - 0.6f * y / Height);
         for (int yy = static_cast<int>(y - 2); yy <= static_cast<int>(y + 2); ++yy) {
             for (int xx = static_cast<int>(x - 2); xx <= static_cast<int>(x + 2); ++xx) {
-                const float d = std::hypot(xx + 0.5f - x, yy + 0.5f - y) / size;
+                const float d = std::hypot(xx + 0.5f - x, (yy + 0.5f - y) * TexelAspect) / size;
                 const float coverage = glow * std::exp(-d * d);
                 picture.Blend(xx, yy, Rgb(170, 210, 230), coverage);
             }
         }
     }
-    // A whisper of grain keeps the dark gradient from banding in 8 bits.
+    // A whisper of grain keeps the dark gradient from banding in 8 bits. Towards the edges
+    // everything gives way to the plain water of the row.
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             const float grain = (HashUnit(x, y, 333u) + HashUnit(x, y, 334u) - 1.0f) / 255.0f;
-            picture.At(x, y) = picture.At(x, y) + Colour{grain, grain, grain};
+            const float fromEdge = static_cast<float>(std::min(x, Width - 1 - x));
+            const float featured = SmoothStep(CalmEdge, FeaturedFrom, fromEdge);
+            picture.At(x, y) =
+                Mix(PlainWater(y + 0.5f), picture.At(x, y) + Colour{grain, grain, grain}, featured);
         }
     }
     return picture;
