@@ -25,6 +25,11 @@ void RendererShell::RunRenderer() {
         if (FrameEndsRun()) {
             break;
         }
+        if (Pacer) {
+            if (const double wait = Pacer->WaitAfterFrame(Platform.PacingSeconds()); wait > 0) {
+                Platform.WaitSeconds(wait);
+            }
+        }
     }
 
     Platform.ShowRendererCursor(true);
@@ -44,10 +49,10 @@ bool RendererShell::OpenRendererWindow(int32_t colourBits) {
     if (!Platform.RegisterRendererClass()) {
         return false;
     }
-    const ScreenSize size = Platform.RendererWindowSize();
-    WindowWidth = size.Width;
-    WindowHeight = size.Height;
-    if (!Platform.CreateRendererWindow(WindowWidth, WindowHeight) || !Platform.GetRendererDC() ||
+    const ScreenRect rect = Platform.RendererWindowRect();
+    WindowWidth = rect.Width;
+    WindowHeight = rect.Height;
+    if (!Platform.CreateRendererWindow(rect) || !Platform.GetRendererDC() ||
         !Platform.SetRendererPixelFormat(colourBits) || !Platform.CreateRenderContext()) {
         CloseRendererWindow();
         return false;

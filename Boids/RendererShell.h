@@ -3,6 +3,8 @@
 // a platform supplies the window-system calls through RendererPlatform.
 #pragma once
 
+#include "FramePacer.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -40,9 +42,15 @@ struct ScreenPoint {
     int32_t Y = 0;
 };
 
-struct ScreenSize {
+// A rectangle of the virtual screen; monitors other than the first may lie at negative
+// coordinates.
+struct ScreenRect {
+    int32_t X = 0;
+    int32_t Y = 0;
     int32_t Width = 0;
     int32_t Height = 0;
+
+    bool operator==(const ScreenRect&) const = default;
 };
 
 // The window-system calls the shell makes, one method per call, in the terms of the Win32
@@ -52,8 +60,10 @@ public:
     virtual ~RendererPlatform() = default;
 
     virtual bool RegisterRendererClass() = 0;
-    virtual ScreenSize RendererWindowSize() = 0;
-    virtual bool CreateRendererWindow(int32_t width, int32_t height) = 0;
+    // The monitor the renderer's window covers.
+    virtual ScreenRect RendererWindowRect() = 0;
+    // The renderer's window over rect; the platform covers its other monitors with it.
+    virtual bool CreateRendererWindow(const ScreenRect& rect) = 0;
     virtual bool GetRendererDC() = 0;
     virtual bool SetRendererPixelFormat(int32_t colourBits) = 0;
     virtual bool CreateRenderContext() = 0;
@@ -74,6 +84,10 @@ public:
     virtual void ShowRendererCursor(bool show) = 0;
     virtual void PostQuit() = 0;
     virtual void ResetTitle() = 0;
+
+    // A monotonic clock in seconds, and a wait on it, for the frame pacing.
+    virtual double PacingSeconds() = 0;
+    virtual void WaitSeconds(double seconds) = 0;
 };
 
 // What the shell calls of the scene.
@@ -90,8 +104,11 @@ public:
 
 class RendererShell {
 public:
-    RendererShell(RendererPlatform& platform, SceneHooks& scene)
-        : Platform(platform), Scene(scene) {}
+    // With a pacer, frames come no faster than it allows; without one, back to back (the
+    // offscreen runs of tests and tools).
+    RendererShell(RendererPlatform& platform, SceneHooks& scene,
+                  std::optional<FramePacer> pacer = std::nullopt)
+        : Platform(platform), Scene(scene), Pacer(pacer) {}
 
     // The whole run. The program exits with code 0 whatever happens here.
     void RunRenderer();
@@ -112,6 +129,7 @@ public:
 private:
     RendererPlatform& Platform;
     SceneHooks& Scene;
+    std::optional<FramePacer> Pacer;
 };
 
 } // namespace tavren

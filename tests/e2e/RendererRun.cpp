@@ -56,7 +56,7 @@ void RendererRunTest::StartRenderer() {
     Client.MovePointer(StartPointer);
     ASSERT_FALSE(Client.CursorHidden());
 
-    Renderer.emplace(RendererCommand(), RendererEnvironment());
+    Renderer.emplace(RendererCommand(), RendererEnvironment(), RendererOutput);
     const std::optional<XWindow> window = Client.WaitForWindow(RendererTitle, WindowDeadline);
     ASSERT_TRUE(window) << "no window titled " << RendererTitle << " showed";
     RendererWindow = *window;

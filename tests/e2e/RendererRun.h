@@ -66,6 +66,8 @@ protected:
 
     XvfbServer Xvfb{1024, 768};
     XClient Client{Xvfb.DisplayName()};
+    // Where the renderer's output goes (this process's own unless set).
+    ChildDescriptors RendererOutput;
     std::optional<ChildProcess> Renderer;
     XWindow RendererWindow = 0;
     Point StartPointer;

@@ -1,7 +1,10 @@
 // The Windows renderer under Wine, each case on a private Xvfb display. The Wine prefix is made
 // once for the whole run (that takes most of its time) and its processes are ended after each
 // case, so that the next case starts Wine afresh on its own display.
+#include <fcntl.h>
 #include <filesystem>
+#include <iterator>
+#include <unistd.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -19,6 +22,7 @@ constexpr unsigned long WsVisible = 0x10000000;
 constexpr unsigned long WsClipSiblings = 0x04000000;
 constexpr unsigned long WsClipChildren = 0x02000000;
 constexpr unsigned long WsExAppWindow = 0x00040000;
+constexpr unsigned long WsExTopmost = 0x00000008;
 
 // The Windows renderer and the test program that works inside Wine.
 const std::filesystem::path RendererProgram =
@@ -43,8 +47,13 @@ protected:
     }
 
     ProcessEnvironment RendererEnvironment() override {
-        return Prefix->ProgramEnvironment(Xvfb.DisplayName())
-            .Set("TAVREN_DATA", "Z:" + EnvironmentValue("TAVREN_E2E_DATA"));
+        ProcessEnvironment environment =
+            Prefix->ProgramEnvironment(Xvfb.DisplayName())
+                .Set("TAVREN_DATA", "Z:" + EnvironmentValue("TAVREN_E2E_DATA"));
+        if (!WineDebug.empty()) {
+            environment.Set("WINEDEBUG", WineDebug);
+        }
+        return environment;
     }
 
     void RequestClose() override { EXPECT_EQ(RunHelper({"close", RendererTitle}).ExitCode, 0); }
@@ -63,23 +72,29 @@ protected:
     }
 
     WinePrefix* Prefix = nullptr;
+    // Wine's debugging channels for the renderer, when a test reads its trace.
+    std::string WineDebug;
 };
 
-TEST_F(WineRendererTest, WindowIsAPopupOfTheMaximisedSizeAtTheOrigin) {
-    int width = 0;
-    int height = 0;
-    HelperAnswer({"metrics"}) >> width >> height;
-    ASSERT_GT(width, 0);
-    ASSERT_GT(height, 0);
-    const Rectangle expected{0, 0, width, height};
+TEST_F(WineRendererTest, WindowCoversTheScreenExactlyAndAsksForOneFramePerRefresh) {
+    const Rectangle expected = Client.ScreenRectangle();
+    // Wine's trace of its WGL functions shows the swap interval asked for.
+    const TemporaryFolder folder("tavren-wgl-trace");
+    const std::filesystem::path trace = folder.Path() / "trace.txt";
+    const int traceFile = ::open(trace.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(traceFile, 0);
+    WineDebug = "-all,trace+wgl";
+    RendererOutput.Error = traceFile;
 
     ASSERT_NO_FATAL_FAILURE(StartRenderer());
+    ::close(traceFile);
     EXPECT_EQ(Client.WindowRectangle(RendererWindow), expected) << "as X sees it";
 
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
+    WineDebug.clear();
     HelperAnswer({"find", RendererTitle}) >> left >> top >> right >> bottom;
     EXPECT_EQ((Rectangle{left, top, right - left, bottom - top}), expected)
         << "as Windows programs see it";
@@ -91,6 +106,11 @@ TEST_F(WineRendererTest, WindowIsAPopupOfTheMaximisedSizeAtTheOrigin) {
     EXPECT_EQ(className, "OpenGL");
     EXPECT_EQ(style, WsPopup | WsVisible | WsClipSiblings | WsClipChildren) << std::hex << style;
     EXPECT_TRUE(exStyle & WsExAppWindow) << std::hex << exStyle;
+    EXPECT_TRUE(exStyle & WsExTopmost) << std::hex << exStyle;
+
+    std::ifstream text(trace);
+    const std::string traced((std::istreambuf_iterator<char>(text)), {});
+    EXPECT_NE(traced.find("wglSwapIntervalEXT"), std::string::npos) << traced.substr(0, 2000);
 }
 
 // Settings files as a user or another program may leave them. Windows' own profile functions

@@ -1,7 +1,9 @@
 #include "Boids/RendererShell.h"
+#include "Boids/MonitorLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -10,7 +12,8 @@ namespace tavren {
 namespace {
 
 constexpr ScreenPoint Start{500, 400};
-constexpr ScreenSize Screen{1024, 768};
+// A monitor left of the primary one, as Windows places it.
+constexpr ScreenRect Screen{-1024, 0, 1024, 768};
 
 // One step of a scripted run: a queued message, or an empty queue (a frame is drawn) with the
 // cursor where the frame's exit test will find it.
@@ -47,9 +50,10 @@ public:
     }
 
     bool RegisterRendererClass() override { return Record("RegisterClass"); }
-    ScreenSize RendererWindowSize() override { return Screen; }
-    bool CreateRendererWindow(int32_t width, int32_t height) override {
-        Calls.push_back("Window " + std::to_string(width) + "x" + std::to_string(height));
+    ScreenRect RendererWindowRect() override { return Screen; }
+    bool CreateRendererWindow(const ScreenRect& rect) override {
+        Calls.push_back("Window " + std::to_string(rect.X) + "," + std::to_string(rect.Y) + " " +
+                        std::to_string(rect.Width) + "x" + std::to_string(rect.Height));
         return Record("CreateWindow");
     }
     bool GetRendererDC() override { return Record("GetDC"); }
@@ -83,7 +87,10 @@ public:
     void DispatchRendererMessage(const RendererMessage& message) override {
         Shell->RendererWindowProc(message);
     }
-    void SwapRendererBuffers() override { Record("Swap"); }
+    void SwapRendererBuffers() override {
+        Record("Swap");
+        Now += FrameSeconds;
+    }
     ScreenPoint CursorPosition() override { return Cursor; }
     void ShowRendererCursor(bool show) override { Record(show ? "ShowCursor" : "HideCursor"); }
     void PostQuit() override {
@@ -91,6 +98,16 @@ public:
         Script.push_front(Message(MessageQuit));
     }
     void ResetTitle() override { Record("ResetTitle"); }
+    double PacingSeconds() override { return Now; }
+    void WaitSeconds(double seconds) override {
+        Waits.push_back(seconds);
+        Now += seconds;
+    }
+
+    // The pacing clock, moved on by each frame and each wait.
+    double Now = 100;
+    double FrameSeconds = 0.004;
+    std::vector<double> Waits;
 
     void ResizeScene(int32_t width, int32_t height) override {
         Record("Resize " + std::to_string(width) + "x" + std::to_string(height));
@@ -119,10 +136,12 @@ protected:
     }
 };
 
-const std::vector<std::string> OpeningCalls = {
-    "RegisterClass",   "Window 1024x768", "CreateWindow", "GetDC",
-    "PixelFormat 32",  "CreateContext",   "StartTimer",   "ShowWindow",
-    "Resize 1024x768", "SetUpScene",      "HideCursor"};
+const std::vector<std::string> OpeningCalls = {"RegisterClass",   "Window -1024,0 1024x768",
+                                               "CreateWindow",    "GetDC",
+                                               "PixelFormat 32",  "CreateContext",
+                                               "StartTimer",      "ShowWindow",
+                                               "Resize 1024x768", "SetUpScene",
+                                               "HideCursor"};
 const std::vector<std::string> ClosingCalls = {"ShowCursor",    "DeleteContext",   "ReleaseDC",
                                                "DestroyWindow", "UnregisterClass", "FreeScene"};
 
@@ -246,6 +265,103 @@ TEST_F(RendererShellTest, WindowProcedureAnswersItsMessagesAndPassesOthersOn) {
     EXPECT_EQ(Shell.RendererWindowProc({mouseMove, 0, 0}), std::nullopt);
     EXPECT_EQ(Shell.RendererWindowProc({paint, 0, 0}), std::nullopt);
     EXPECT_EQ(Fake.Calls, std::vector<std::string>{"ResetTitle"});
+}
+
+TEST_F(RendererShellTest, WithoutAPacerFramesFollowEachOtherAtOnce) {
+    Run({Frame(), Frame(), Frame()});
+    EXPECT_EQ(Fake.Frames, 3);
+    EXPECT_TRUE(Fake.Waits.empty());
+}
+
+TEST(PacedShellTest, WaitsBetweenFramesAndNotAfterTheLast) {
+    FakePlatform fake;
+    RendererShell shell(fake, fake, FramePacer(50));
+    fake.Shell = &shell;
+    fake.Script = {Frame(), Frame(), Frame(), Frame(31, 31)};
+    shell.RunRenderer();
+    EXPECT_EQ(fake.Frames, 4);
+    // The first frame starts the schedule; each later one is held to 20 ms after the one before.
+    ASSERT_EQ(fake.Waits.size(), 2u);
+    EXPECT_NEAR(fake.Waits[0], 0.020 - fake.FrameSeconds, 1e-9);
+    EXPECT_NEAR(fake.Waits[1], 0.020 - fake.FrameSeconds, 1e-9);
+}
+
+// Frames per second over a minute of frames that each take `drawSeconds` to draw and are then
+// shown at the display's next refresh (at once for a driver that ignores the swap interval).
+double PacedFrameRate(double refreshHz, double drawSeconds) {
+    FramePacer pacer;
+    double now = 0;
+    int frames = 0;
+    while (now < 60) {
+        now += drawSeconds;
+        if (refreshHz > 0) {
+            now = std::ceil(now * refreshHz - 1e-9) / refreshHz;
+        }
+        ++frames;
+        now += pacer.WaitAfterFrame(now);
+    }
+    return frames / now;
+}
+
+TEST(FramePacerTest, TheSchoolSwimsAtOneSpeedOnEveryDisplay) {
+    for (const double refresh : {60.0, 75.0, 120.0, 144.0, 165.0, 240.0, 0.0}) {
+        for (const double draw : {0.0005, 0.004, 0.011}) {
+            const double rate = PacedFrameRate(refresh, draw);
+            EXPECT_LE(rate, 60.0 * 1.01) << refresh << " Hz, " << draw;
+            EXPECT_GE(rate, 60.0 * 0.75) << refresh << " Hz, " << draw;
+        }
+    }
+}
+
+TEST(FramePacerTest, AMachineThatCannotKeepUpDrawsBackToBack) {
+    FramePacer pacer;
+    double now = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        now += 0.025;
+        EXPECT_EQ(pacer.WaitAfterFrame(now), 0) << frame;
+    }
+}
+
+TEST(FramePacerTest, ALateFrameIsNotMadeUpFor) {
+    FramePacer pacer(100);
+    EXPECT_EQ(pacer.WaitAfterFrame(1.000), 0);
+    EXPECT_NEAR(pacer.WaitAfterFrame(1.004), 0.006, 1e-9);
+    // Shown at 1.010 as due; the next is drawn late, at 1.050: the schedule starts again there
+    // instead of hurrying three frames through.
+    EXPECT_EQ(pacer.WaitAfterFrame(1.050), 0);
+    EXPECT_NEAR(pacer.WaitAfterFrame(1.052), 0.008, 1e-9);
+}
+
+TEST(MonitorLayoutTest, TheRendererTakesThePrimaryMonitorAndTheOthersAreCovered) {
+    const ScreenRect whole{0, 0, 800, 600};
+    struct Case {
+        const char* What;
+        std::vector<Monitor> Monitors;
+        MonitorLayout Expected;
+    };
+    const Case cases[] = {
+        {"one monitor", {{{0, 0, 1920, 1080}, true}}, {{0, 0, 1920, 1080}, {}}},
+        {"primary second, the other left of it at negative x",
+         {{{-1280, 0, 1280, 1024}, false}, {{0, 0, 2560, 1440}, true}},
+         {{0, 0, 2560, 1440}, {{-1280, 0, 1280, 1024}}}},
+        {"primary not at the origin, mixed sizes, one above",
+         {{{0, 0, 1024, 768}, false},
+          {{1024, -200, 3840, 2160}, true},
+          {{1024, -1280, 1024, 1080}, false}},
+         {{1024, -200, 3840, 2160}, {{0, 0, 1024, 768}, {1024, -1280, 1024, 1080}}}},
+        {"none marked primary: the first",
+         {{{-1920, 0, 1920, 1080}, false}, {{0, 0, 1920, 1080}, false}},
+         {{-1920, 0, 1920, 1080}, {{0, 0, 1920, 1080}}}},
+        {"a mirrored copy and an empty one",
+         {{{0, 0, 1920, 1080}, true}, {{0, 0, 1920, 1080}, false}, {{1920, 0, 0, 0}, false}},
+         {{0, 0, 1920, 1080}, {}}},
+        {"no monitor reported", {}, {whole, {}}},
+    };
+    for (const Case& c : cases) {
+        const MonitorLayout layout = LayOutMonitors(c.Monitors, whole);
+        EXPECT_EQ(layout.Renderer, c.Expected.Renderer) << c.What;
+        EXPECT_EQ(layout.Covers, c.Expected.Covers) << c.What;
+    }
 }
 
 } // namespace

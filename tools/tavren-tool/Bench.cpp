@@ -1,6 +1,7 @@
 // The whole scene offscreen for a while: frames per second, and where a frame's time goes.
 #include "Arguments.h"
 #include "Commands.h"
+#include "ProcessorTime.h"
 
 #include "Boids/DataFolder.h"
 #include "Boids/OpenGL.h"
@@ -36,6 +37,9 @@ int64_t DrawFor(HeadlessRenderer& renderer, SceneHooks& scene, double seconds) {
 } // namespace
 
 int RunBench(std::span<const std::string_view> arguments) {
+    if (std::find(arguments.begin(), arguments.end(), "--paced") != arguments.end()) {
+        return RunPacedBench(arguments);
+    }
     OptionReader options(arguments);
     const auto fishText = options.Take("--fish");
     const auto sizeText = options.Take("--size");
@@ -52,8 +56,10 @@ int RunBench(std::span<const std::string_view> arguments) {
     renderer.RenderFrames(scene, 1); // set-up and a first frame, not counted
 
     const Clock::time_point start = Clock::now();
+    const double processorStart = ProcessorSeconds();
     const int64_t frames = DrawFor(renderer, scene, static_cast<double>(seconds));
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double processor = ProcessorSeconds() - processorStart;
 
     // A second, shorter run waits for the GPU between the parts of each frame to split it.
     SceneProfile profile;
@@ -69,6 +75,9 @@ int RunBench(std::span<const std::string_view> arguments) {
                 size.Width, size.Height, static_cast<long long>(frames), elapsed);
     std::printf("frames per second %.1f\n", static_cast<double>(frames) / elapsed);
     std::printf("milliseconds per frame %.2f\n", 1000 * elapsed / static_cast<double>(frames));
+    // On a machine shared with other work this one moves less than the time on the clock.
+    std::printf("processor milliseconds per frame, all threads %.2f\n",
+                1000 * processor / static_cast<double>(frames));
     std::printf("split (ms per frame, waiting for the GPU between parts): simulation %.3f, fish "
                 "drawing %.3f, terrain drawing %.3f, rest %.3f\n",
                 perFrame(profile.SimulationSeconds), perFrame(profile.FishDrawingSeconds),

@@ -27,6 +27,8 @@ struct Command {
 
 int RunRender(std::span<const std::string_view> arguments);
 int RunBench(std::span<const std::string_view> arguments);
+// bench --paced: the shell's own loop with its frame pacing, for a number of seconds.
+int RunPacedBench(std::span<const std::string_view> arguments);
 int RunData(std::span<const std::string_view> arguments);
 int RunPreview(std::span<const std::string_view> arguments);
 int RunSim(std::span<const std::string_view> arguments);

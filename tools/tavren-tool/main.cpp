@@ -18,9 +18,10 @@ constexpr Command Commands[] = {
      "Draws N frames of the scene offscreen and writes the last one as PNG; --fish runs it with "
      "N + 1 fish, --check looks for GL errors after every frame and prints resident memory.",
      tavren::tool::RunRender},
-    {"bench", "bench [--fish N] [--size WxH] [--seconds T] [--data DIR]",
+    {"bench", "bench [--paced] [--fish N] [--size WxH] [--seconds T] [--data DIR]",
      "Runs the scene offscreen with N + 1 fish for T seconds and prints frames per second and "
-     "where a frame's time goes.",
+     "where a frame's time goes; --paced runs the renderer's own loop with its frame pacing and "
+     "prints frames per second and processor seconds per second.",
      tavren::tool::RunBench},
     {"data", "data FOLDER --assets ASSETS",
      "Lays out a data folder: the two models and the 35 texture bitmaps from the pictures.",

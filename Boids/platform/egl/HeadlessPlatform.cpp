@@ -3,6 +3,8 @@
 #include "../../OpenGL.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace tavren {
 
@@ -35,10 +37,28 @@ void HeadlessPlatform::CloseAfter(int64_t frame) {
     Add(Messages, {frame, {MessageClose, 0, 0}});
 }
 
+void HeadlessPlatform::CloseAfterSeconds(double seconds) {
+    CloseAtSeconds = PacingSeconds() + seconds;
+}
+
+double HeadlessPlatform::PacingSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void HeadlessPlatform::WaitSeconds(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
 bool HeadlessPlatform::PeekRendererMessage(RendererMessage& message) {
     if (QuitPosted) {
         QuitPosted = false;
         message = {MessageQuit, 0, 0};
+        return true;
+    }
+    if (CloseAtSeconds >= 0 && PacingSeconds() >= CloseAtSeconds) {
+        CloseAtSeconds = -1;
+        message = {MessageClose, 0, 0};
         return true;
     }
     if (NextMessage < Messages.size() && Messages[NextMessage].AfterFrame <= FramesDrawn) {

@@ -26,13 +26,15 @@ public:
     void PressKeyAfter(int64_t frame, uint32_t key);
     void ReleaseKeyAfter(int64_t frame, uint32_t key);
     void CloseAfter(int64_t frame);
+    // Asks the run to close once `seconds` of the steady clock have passed from now.
+    void CloseAfterSeconds(double seconds);
 
     int64_t Frames() const { return FramesDrawn; }
     bool CursorShown() const { return CursorIsShown; }
 
     bool RegisterRendererClass() override { return true; }
-    ScreenSize RendererWindowSize() override { return {Target.Width(), Target.Height()}; }
-    bool CreateRendererWindow(int32_t, int32_t) override { return true; }
+    ScreenRect RendererWindowRect() override { return {0, 0, Target.Width(), Target.Height()}; }
+    bool CreateRendererWindow(const ScreenRect&) override { return true; }
     bool GetRendererDC() override { return true; }
     bool SetRendererPixelFormat(int32_t) override { return true; }
     // The target's context is current from its construction on and outlives the run, so that
@@ -53,6 +55,9 @@ public:
     void ShowRendererCursor(bool show) override { CursorIsShown = show; }
     void PostQuit() override { QuitPosted = true; }
     void ResetTitle() override {}
+    // The steady clock of this machine and a real sleep, for runs that pace their frames.
+    double PacingSeconds() override;
+    void WaitSeconds(double seconds) override;
 
 private:
     template <typename T> struct Step {
@@ -69,6 +74,7 @@ private:
     size_t NextMessage = 0;
     std::vector<Step<ScreenPoint>> CursorMoves;
     int64_t FramesDrawn = 0;
+    double CloseAtSeconds = -1;
     bool CursorIsShown = true;
     bool QuitPosted = false;
 };

@@ -10,6 +10,10 @@
 #include "SdlKeys.h"
 #include "SdlMessageSink.h"
 
+#include <cerrno>
+#include <ctime>
+#include <vector>
+
 namespace tavren {
 
 namespace {
@@ -28,15 +32,16 @@ public:
 
     bool RegisterRendererClass() override { return SDL_Init(SDL_INIT_VIDEO) == 0; }
 
-    ScreenSize RendererWindowSize() override {
-        SDL_DisplayMode mode{};
-        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    // The first display; the others are blacked out while the renderer runs.
+    ScreenRect RendererWindowRect() override {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(0, &bounds) != 0) {
             return {};
         }
-        return {mode.w, mode.h};
+        return {bounds.x, bounds.y, bounds.w, bounds.h};
     }
 
-    bool CreateRendererWindow(int32_t width, int32_t height) override {
+    bool CreateRendererWindow(const ScreenRect& rect) override {
         // The visual is fixed when an X window is made, so the pixel format is asked for here:
         // 8 bits for each of red, green and blue (32-bit colour), no alpha, 16-bit depth.
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -47,9 +52,14 @@ public:
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
         RendererWindow =
-            SDL_CreateWindow(WindowTitle, 0, 0, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-        return RendererWindow != nullptr;
+            SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
+                             SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), rect.Width, rect.Height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
+        if (RendererWindow == nullptr) {
+            return false;
+        }
+        CoverOtherDisplays();
+        return true;
     }
 
     bool GetRendererDC() override { return true; }
@@ -86,6 +96,10 @@ public:
     void ReleaseRendererDC() override {}
 
     void DestroyRendererWindow() override {
+        for (SDL_Window* cover : Covers) {
+            SDL_DestroyWindow(cover);
+        }
+        Covers.clear();
         if (RendererWindow != nullptr) {
             SDL_DestroyWindow(RendererWindow);
         }
@@ -160,7 +174,41 @@ public:
         SDL_SetWindowTitle(RendererWindow, WindowTitle);
     }
 
+    double PacingSeconds() override {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+
+    void WaitSeconds(double seconds) override {
+        const double until = PacingSeconds() + seconds;
+        timespec wake{};
+        wake.tv_sec = static_cast<time_t>(until);
+        wake.tv_nsec = static_cast<long>((until - static_cast<double>(wake.tv_sec)) * 1e9);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+        }
+    }
+
 private:
+    // A plain black window over each display but the first.
+    void CoverOtherDisplays() {
+        const int displays = SDL_GetNumVideoDisplays();
+        for (int display = 1; display < displays; ++display) {
+            SDL_Window* cover =
+                SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
+                                 SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), 0, 0,
+                                 SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SKIP_TASKBAR);
+            if (cover == nullptr) {
+                continue;
+            }
+            if (SDL_Surface* surface = SDL_GetWindowSurface(cover)) {
+                SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+                SDL_UpdateWindowSurface(cover);
+            }
+            Covers.push_back(cover);
+        }
+    }
+
     static bool TranslateEvent(const SDL_Event& event, RendererMessage& message) {
         switch (event.type) {
         case SDL_QUIT:
@@ -193,6 +241,7 @@ private:
     }
 
     RendererShell*& Shell;
+    std::vector<SDL_Window*> Covers;
     bool QuitPosted = false;
     bool TitleTimerRunning = false;
     Uint64 NextTitleTick = 0;
@@ -202,7 +251,7 @@ void RunRenderer() {
     RendererShell* shellPointer = nullptr;
     SdlRendererPlatform platform(shellPointer);
     RendererScene scene(SceneInputsFromDataFolder(DataFolderPrefix(ReadDataFolderEnvironment())));
-    RendererShell shell(platform, scene);
+    RendererShell shell(platform, scene, FramePacer());
     shellPointer = &shell;
     shell.RunRenderer();
 }

@@ -4,12 +4,22 @@
 #endif
 #include <windows.h>
 
+#include <mmsystem.h>
+
 #include <float.h>
 
 #include "../../DataFolder.h"
 #include "../../ExtOpenGL.h"
+#include "../../MonitorLayout.h"
 #include "../../Scene.h"
 #include "MessageBoxSink.h"
+
+#include <cstring>
+#include <vector>
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
 
 namespace tavren {
 
@@ -21,7 +31,40 @@ static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
 namespace {
 
 constexpr char ClassName[] = "OpenGL";
+constexpr char CoverClassName[] = "Tavren_Cover";
 constexpr char WindowTitle[] = "Tavren_Quorin";
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM monitors) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& area = info.rcMonitor;
+        reinterpret_cast<std::vector<Monitor>*>(monitors)->push_back(
+            {{area.left, area.top, area.right - area.left, area.bottom - area.top},
+             (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
+
+template <typename Function> Function WglFunction(const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<GlProcedure>(wglGetProcAddress(name)));
+}
+
+// Asks the driver for one frame per display refresh, where it offers WGL_EXT_swap_control.
+void RequestSwapInterval(HDC dc) {
+    const char* extensions = nullptr;
+    if (auto arb = WglFunction<const char*(WINAPI*)(HDC)>("wglGetExtensionsStringARB")) {
+        extensions = arb(dc);
+    } else if (auto ext = WglFunction<const char*(WINAPI*)()>("wglGetExtensionsStringEXT")) {
+        extensions = ext();
+    }
+    if (extensions == nullptr || std::strstr(extensions, "WGL_EXT_swap_control") == nullptr) {
+        return;
+    }
+    if (auto swapInterval = WglFunction<BOOL(WINAPI*)(int)>("wglSwapIntervalEXT")) {
+        swapInterval(1);
+    }
+}
 
 } // namespace
 
@@ -50,19 +93,44 @@ public:
         windowClass.hInstance = Instance;
         windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         windowClass.lpszClassName = ClassName;
-        return RegisterClassA(&windowClass) != 0;
+        if (RegisterClassA(&windowClass) == 0) {
+            return false;
+        }
+        WNDCLASSA coverClass{};
+        coverClass.lpfnWndProc = DefWindowProcA;
+        coverClass.hInstance = Instance;
+        coverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        coverClass.lpszClassName = CoverClassName;
+        RegisterClassA(&coverClass);
+        return true;
     }
 
-    ScreenSize RendererWindowSize() override {
-        return {GetSystemMetrics(SM_CXMAXIMIZED),
-                GetSystemMetrics(SM_CYMAXIMIZED) + GetSystemMetrics(SM_CYCAPTION)};
+    // The primary monitor, whole; the others get black covers when the window is made.
+    ScreenRect RendererWindowRect() override {
+        std::vector<Monitor> monitors;
+        EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+        Layout = LayOutMonitors(
+            monitors, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+        return Layout.Renderer;
     }
 
-    bool CreateRendererWindow(int32_t width, int32_t height) override {
-        RendererWindow = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, ClassName, WindowTitle,
-                                         WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width,
-                                         height, nullptr, nullptr, Instance, nullptr);
-        return RendererWindow != nullptr;
+    bool CreateRendererWindow(const ScreenRect& rect) override {
+        RendererWindow =
+            CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_TOPMOST, ClassName,
+                            WindowTitle, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect.X,
+                            rect.Y, rect.Width, rect.Height, nullptr, nullptr, Instance, nullptr);
+        if (RendererWindow == nullptr) {
+            return false;
+        }
+        for (const ScreenRect& cover : Layout.Covers) {
+            if (HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                              CoverClassName, "", WS_POPUP | WS_VISIBLE, cover.X,
+                                              cover.Y, cover.Width, cover.Height, nullptr, nullptr,
+                                              Instance, nullptr)) {
+                Covers.push_back(window);
+            }
+        }
+        return true;
     }
 
     bool GetRendererDC() override {
@@ -84,7 +152,11 @@ public:
 
     bool CreateRenderContext() override {
         RenderContext = wglCreateContext(RendererDC);
-        return RenderContext != nullptr && wglMakeCurrent(RendererDC, RenderContext);
+        if (RenderContext == nullptr || !wglMakeCurrent(RendererDC, RenderContext)) {
+            return false;
+        }
+        RequestSwapInterval(RendererDC);
+        return true;
     }
 
     void StartTitleTimer() override { SetTimer(RendererWindow, TitleTimerId, 1000, nullptr); }
@@ -112,13 +184,20 @@ public:
     }
 
     void DestroyRendererWindow() override {
+        for (HWND cover : Covers) {
+            DestroyWindow(cover);
+        }
+        Covers.clear();
         if (RendererWindow != nullptr) {
             DestroyWindow(RendererWindow);
         }
         RendererWindow = nullptr;
     }
 
-    void UnregisterRendererClass() override { UnregisterClassA(ClassName, Instance); }
+    void UnregisterRendererClass() override {
+        UnregisterClassA(CoverClassName, Instance);
+        UnregisterClassA(ClassName, Instance);
+    }
 
     bool PeekRendererMessage(RendererMessage& message) override {
         if (!PeekMessageA(&LastMessage, nullptr, 0, 0, PM_REMOVE)) {
@@ -145,15 +224,63 @@ public:
     void PostQuit() override { PostQuitMessage(0); }
     void ResetTitle() override { SetWindowTextA(RendererWindow, WindowTitle); }
 
+    double PacingSeconds() override {
+        LARGE_INTEGER count{};
+        QueryPerformanceCounter(&count);
+        return static_cast<double>(count.QuadPart) / static_cast<double>(CounterFrequency);
+    }
+
+    // A high-resolution waitable timer where Windows has one (10 version 1803 on); elsewhere a
+    // sleep with the system timer at 1 ms for the run.
+    void WaitSeconds(double seconds) override {
+        if (WaitTimer != nullptr) {
+            LARGE_INTEGER due{};
+            due.QuadPart = -static_cast<LONGLONG>(seconds * 1e7); // relative, 100 ns units
+            if (SetWaitableTimer(WaitTimer, &due, 0, nullptr, nullptr, FALSE) &&
+                WaitForSingleObject(WaitTimer, INFINITE) == WAIT_OBJECT_0) {
+                return;
+            }
+        }
+        Sleep(static_cast<DWORD>(seconds * 1000));
+    }
+
+    Win32RendererPlatform() {
+        LARGE_INTEGER frequency{};
+        QueryPerformanceFrequency(&frequency);
+        CounterFrequency = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
+        WaitTimer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                           TIMER_ALL_ACCESS);
+        if (WaitTimer == nullptr) {
+            SystemTimerRaised = timeBeginPeriod(1) == TIMERR_NOERROR;
+        }
+    }
+
+    ~Win32RendererPlatform() override {
+        if (WaitTimer != nullptr) {
+            CloseHandle(WaitTimer);
+        }
+        if (SystemTimerRaised) {
+            timeEndPeriod(1);
+        }
+    }
+
+    Win32RendererPlatform(const Win32RendererPlatform&) = delete;
+    Win32RendererPlatform& operator=(const Win32RendererPlatform&) = delete;
+
 private:
     HINSTANCE Instance = GetModuleHandleA(nullptr);
     MSG LastMessage{};
+    MonitorLayout Layout;
+    std::vector<HWND> Covers;
+    LONGLONG CounterFrequency = 1;
+    HANDLE WaitTimer = nullptr;
+    bool SystemTimerRaised = false;
 };
 
 void RunRenderer() {
     Win32RendererPlatform platform;
     RendererScene scene(SceneInputsFromDataFolder(DataFolderPrefix(ReadDataFolderEnvironment())));
-    RendererShell shell(platform, scene);
+    RendererShell shell(platform, scene, FramePacer());
     Shell = &shell;
     shell.RunRenderer();
     Shell = nullptr;
