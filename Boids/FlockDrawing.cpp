@@ -33,7 +33,7 @@ std::unique_ptr<TFlock> CreateFlock(int32_t modelCount, double areaHeight, doubl
 }
 
 void DrawFlock(TFlock& school) {
-    const std::vector<std::unique_ptr<SchoolModelPlayer>>& players = school.Players();
+    std::vector<std::unique_ptr<SchoolModelPlayer>>& players = school.Players();
     for (const std::unique_ptr<TBoid>& fish : school.Fish()) {
         const double x = fish->GetX();
         const double y = fish->GetY();
@@ -48,15 +48,19 @@ void DrawFlock(TFlock& school) {
         if (slot < 0 || static_cast<size_t>(slot) >= players.size() || !players[slot]) {
             continue;
         }
-        glPushMatrix();
+        const PushedMatrix fishPlace;
         glTranslatef(position.X, position.Y, 0);
         glScalef(0.005f, 0.005f, 0.005f);
         glRotatef(-bearing, 0, 0, 1);
         // Fish farther back in the tilted plane are darker.
         const float grey = 1 - position.Y / 10;
         glColor3f(grey, grey, grey);
-        players[slot]->Render();
-        glPopMatrix();
+        try {
+            players[slot]->Render();
+        } catch (const ModelError&) {
+            players[slot].reset();
+            throw;
+        }
     }
 }
 

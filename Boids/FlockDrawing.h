@@ -20,7 +20,8 @@ std::unique_ptr<TFlock> CreateFlock(int32_t modelCount, double areaHeight, doubl
                                     std::unique_ptr<UniformRandom> random);
 
 // Draws every fish into the current modelview matrix, 100 simulation units to one drawing
-// unit, with its slot's player. A fish whose slot is empty is not drawn.
+// unit, with its slot's player. A fish whose slot is empty is not drawn. A player whose model
+// fails while playing is taken out of its slot, and its error passes to the caller.
 void DrawFlock(TFlock& school);
 
 } // namespace tavren

@@ -35,7 +35,10 @@ std::string ReadWholeFile(const std::string& fileName) {
                               std::strerror(errno));
     }
     std::ostringstream contents;
-    contents << file.rdbuf();
+    // An empty file is an empty text; only a read that fails is an error.
+    if (file.peek() != std::ifstream::traits_type::eof()) {
+        contents << file.rdbuf();
+    }
     if (file.bad() || contents.fail()) {
         throw ModelInputError("cannot read model file " + Quoted(fileName));
     }

@@ -17,3 +17,13 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+// Pushes the current matrix and pops it again at the end of the scope, also when an error
+// passes through.
+class PushedMatrix {
+public:
+    PushedMatrix() { glPushMatrix(); }
+    ~PushedMatrix() { glPopMatrix(); }
+    PushedMatrix(const PushedMatrix&) = delete;
+    PushedMatrix& operator=(const PushedMatrix&) = delete;
+};

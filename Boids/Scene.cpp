@@ -35,6 +35,12 @@ void EndPart(SceneProfile* profile, double SceneProfile::*seconds,
     since = now;
 }
 
+// A model that fails, at set-up or while it plays, is reported as the loader reports it and
+// left out; the rest of the scene goes on.
+void ReportModelFailure(const ModelError& error) {
+    RendererMessages().ShowMessage(error.what(), ModelFailureCaption);
+}
+
 void AddFish(TFlock& school, int32_t count) {
     for (int32_t fish = 0; fish < count; ++fish) {
         school.AddBoid(0, 0.8, 0.5, 0.01, 0.05, 60.0, 50.0, 1.0, 1.0, 0.99f, 0.99f, 0.99f);
@@ -117,13 +123,13 @@ void RendererScene::SetUpScene() {
                                   clock, std::move(random));
         AddFish(*SceneSchool, SchoolSizeForSetting(Inputs.FishSetting));
     } catch (const ModelError& error) {
-        RendererMessages().ShowMessage(error.what(), ModelFailureCaption);
+        ReportModelFailure(error);
     }
     SceneTerrain.reset();
     try {
         SceneTerrain = CreateModelPlayer(data + "Tavren.pp2", 24.0, true, true, textures, clock);
     } catch (const ModelError& error) {
-        RendererMessages().ShowMessage(error.what(), ModelFailureCaption);
+        ReportModelFailure(error);
     }
 }
 
@@ -141,7 +147,11 @@ void RendererScene::DrawScene() {
     if (SceneSchool) {
         SceneSchool->Update();
         EndPart(profile, &SceneProfile::SimulationSeconds, since);
-        DrawFlock(*SceneSchool);
+        try {
+            DrawFlock(*SceneSchool);
+        } catch (const ModelError& error) {
+            ReportModelFailure(error);
+        }
         EndPart(profile, &SceneProfile::FishDrawingSeconds, since);
     }
     glPopMatrix();
@@ -154,15 +164,19 @@ void RendererScene::DrawScene() {
     EndPart(profile, &SceneProfile::RestSeconds, since);
 
     // Turned by 20 degrees about x in all, with the player's own quarter turn.
-    glPushMatrix();
-    glTranslatef(6.5f, -2.0f, -1.5f);
-    glRotatef(-70.0f, 1.0f, 0.0f, 0.0f);
-    glScalef(0.05f, 0.05f, 0.05f);
-    glColor3f(1.0f, 1.0f, 1.0f);
     if (SceneTerrain) {
-        SceneTerrain->Render();
+        const PushedMatrix floorPlace;
+        glTranslatef(6.5f, -2.0f, -1.5f);
+        glRotatef(-70.0f, 1.0f, 0.0f, 0.0f);
+        glScalef(0.05f, 0.05f, 0.05f);
+        glColor3f(1.0f, 1.0f, 1.0f);
+        try {
+            SceneTerrain->Render();
+        } catch (const ModelError& error) {
+            SceneTerrain.reset();
+            ReportModelFailure(error);
+        }
     }
-    glPopMatrix();
     // The caustic unit, left active by the terrain, is switched off for the next frame's fish.
     glDisable(GL_TEXTURE_2D);
     EndPart(profile, &SceneProfile::TerrainDrawingSeconds, since);

@@ -8,6 +8,7 @@
 #include "tests/support/ToolRun.h"
 #include "tools/PngFile.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -159,6 +160,49 @@ TEST_F(SceneTest, NoViewFrom5To4To32To9ShowsTheClearColour) {
             WritePng(OutputFolder / "scene-3840x1080.png", width, height, pixels);
         }
     }
+}
+
+TEST_F(SceneTest, AFishModelThatFailsWhilePlayingIsReportedOnceAndTheRestDrawsOn) {
+    // The root bone's last rotation key comes before the one ahead of it. The start frame, 7,
+    // lies between the first two keys, so the model loads; past frame 16 it cannot be posed.
+    std::string fish = test::ReadFileText(Folder / "Tavren.pp1");
+    const std::string root = "\"Middle\"\r\n\"\"\r\n";
+    const std::string lastKey = "30.000000 0.000000 -0.069813 0.000000";
+    const size_t key = fish.find(lastKey, fish.find(root));
+    ASSERT_NE(key, std::string::npos);
+    fish.replace(key, 2, "12");
+    Folder.Write("Tavren.pp1", fish);
+    FishSetting = 2;
+
+    Render(1);
+    ASSERT_NE(Scene->School(), nullptr);
+    ASSERT_TRUE(Scene->School()->Players()[0]);
+    EXPECT_TRUE(Sink.Messages.empty());
+    // A second of frames at 60 a second: 24 animation frames, past frame 16.
+    for (int frame = 0; frame < 60; ++frame) {
+        Render(1);
+    }
+    Save("scene-after-a-fish-model-failed");
+    ASSERT_EQ(Sink.Messages.size(), 1u);
+    EXPECT_NE(Sink.Messages[0].find("Assertion failure (Boids\\Model.cpp"), std::string::npos)
+        << Sink.Messages[0];
+    EXPECT_FALSE(Scene->School()->Players()[0]);
+    ASSERT_NE(Scene->Terrain(), nullptr);
+    // The sea floor is still drawn, and the matrix stack is as the frame found it.
+    const Rgb floor = PixelAt(Width / 2, Height - 2);
+    EXPECT_GT(floor.R, 60);
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1);
+}
+
+TEST_F(SceneTest, AnEmptyFishModelIsDrawnAsNothing) {
+    Folder.Write("Tavren.pp1", "");
+    Render(3);
+    EXPECT_TRUE(Sink.Messages.empty());
+    ASSERT_NE(Scene->School(), nullptr);
+    EXPECT_EQ(Scene->School()->Fish().size(), 41u);
+    FishSetting = -1;
 }
 
 TEST_F(SceneTest, AMissingBackgroundGivesOneMessageAndAPlainQuad) {

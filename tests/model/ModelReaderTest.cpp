@@ -205,6 +205,18 @@ TEST(LoadFromFile, ReadsAVertexLineWithOrWithoutExtraValues) {
     }
 }
 
+TEST(LoadFromFile, AnEmptyFileIsAnEmptyModel) {
+    LoadedModel empty("");
+    EXPECT_TRUE(empty.Loaded);
+    EXPECT_TRUE(empty.Model.Meshes.empty());
+    EXPECT_TRUE(empty.Model.Materials.empty());
+    EXPECT_TRUE(empty.Model.Bones.empty());
+    EXPECT_EQ(empty.Model.TotalFrames, 0.0f);
+    // Playing it wraps to frame 1 and poses nothing.
+    empty.Model.Advance(5);
+    EXPECT_EQ(empty.Model.CurrentFrame, 1.0f);
+}
+
 TEST(LoadFromFile, IgnoresKeywordsThatAreNotAtTheStartOrWithoutTheirBlank) {
     // With no blank after "Meshes:" the mesh lines are read at the top level and ignored.
     LoadedModel loaded(Replaced(Replaced(ChainModelText(), "Meshes: 1", "Meshes:1"), "Frames: 30",
