@@ -4,6 +4,7 @@
 // and TGA files, read by the same portable code, must match exactly.
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/WineRun.h"
+#include "tests/support/RealData.h"
 
 #include "Boids/Pictures.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::filesystem::path RealData = TAVREN_REALDATA;
+const std::filesystem::path RealData = test::RealDataFolder();
 
 const std::filesystem::path Decoder = EnvironmentValue("TAVREN_E2E_TEXTURE_DECODER");
 
@@ -100,7 +101,10 @@ struct PictureCase {
 
 class WineTexturesTest : public testing::TestWithParam<PictureCase> {
 protected:
-    void SetUp() override { ASSERT_TRUE(WineRun::Prefix()) << WineRun::Error(); }
+    void SetUp() override {
+        TAVREN_SKIP_WITHOUT_REAL_DATA();
+        ASSERT_TRUE(WineRun::Prefix()) << WineRun::Error();
+    }
 };
 
 TEST_P(WineTexturesTest, ReadsLikeTheLinuxBuild) {
