@@ -3,11 +3,11 @@
 // case, so that the next case starts Wine afresh on its own display.
 #include <fcntl.h>
 #include <filesystem>
-#include <iterator>
-#include <unistd.h>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 #include "Boids/Settings.h"
 #include "tests/e2e/RendererRun.h"
