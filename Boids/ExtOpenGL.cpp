@@ -14,6 +14,8 @@ template <typename Function> Function Fetch(const char* name) {
 
 ActiveTextureFunction glActiveTextureARB = nullptr;
 MultiTexCoord2fFunction glMultiTexCoord2fARB = nullptr;
+ClientActiveTextureFunction glClientActiveTextureARB = nullptr;
+DrawRangeElementsFunction glDrawRangeElementsEXT = nullptr;
 
 void SetGlProcLoader(GlProcLoader loader) {
     InstalledLoader = loader;
@@ -22,6 +24,14 @@ void SetGlProcLoader(GlProcLoader loader) {
 void FetchMultitextureEntryPoints() {
     glMultiTexCoord2fARB = Fetch<MultiTexCoord2fFunction>("glMultiTexCoord2fARB");
     glActiveTextureARB = Fetch<ActiveTextureFunction>("glActiveTextureARB");
+    glClientActiveTextureARB = Fetch<ClientActiveTextureFunction>("glClientActiveTextureARB");
+}
+
+void FetchDrawRangeElements() {
+    glDrawRangeElementsEXT = Fetch<DrawRangeElementsFunction>("glDrawRangeElements");
+    if (glDrawRangeElementsEXT == nullptr) {
+        glDrawRangeElementsEXT = Fetch<DrawRangeElementsFunction>("glDrawRangeElementsEXT");
+    }
 }
 
 } // namespace tavren

@@ -18,13 +18,28 @@ void SetGlProcLoader(GlProcLoader loader);
 
 using ActiveTextureFunction = void(APIENTRY*)(GLenum texture);
 using MultiTexCoord2fFunction = void(APIENTRY*)(GLenum target, GLfloat s, GLfloat t);
+using ClientActiveTextureFunction = void(APIENTRY*)(GLenum texture);
+using DrawRangeElementsFunction = void(APIENTRY*)(GLenum mode, GLuint start, GLuint end,
+                                                  GLsizei count, GLenum type, const void* indices);
 
 // Empty at start; nothing clears them. Never call one while it is empty.
 extern ActiveTextureFunction glActiveTextureARB;
 extern MultiTexCoord2fFunction glMultiTexCoord2fARB;
+// The unit that glTexCoordPointer and the texture coordinate array switch address; the
+// array drawing of models needs it for the second unit.
+extern ClientActiveTextureFunction glClientActiveTextureARB;
 
-// Stores what the installed loader returns for both, as it comes back (empty when no loader
-// is installed). A rendering context must be current.
+// glDrawElements with the range of the indices given, so that the driver need not search
+// them for it (OpenGL 1.2, or the EXT_draw_range_elements extension); empty until fetched, and
+// where neither is offered.
+extern DrawRangeElementsFunction glDrawRangeElementsEXT;
+
+// Fetches glDrawRangeElementsEXT, under its OpenGL 1.2 name or else its extension's. A
+// rendering context must be current.
+void FetchDrawRangeElements();
+
+// Stores what the installed loader returns for all three, as it comes back (empty when no
+// loader is installed). A rendering context must be current.
 void FetchMultitextureEntryPoints();
 
 } // namespace tavren

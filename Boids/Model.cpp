@@ -1,5 +1,6 @@
 #include "Model.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -494,6 +495,80 @@ bool TModel::CornersAreDrawable(const TShape& mesh, const TTri& triangle) {
         }
     }
     return true;
+}
+
+const std::vector<MeshArrays>& TModel::Arrays() {
+    std::vector<std::array<size_t, 3>> source;
+    source.reserve(Meshes.size());
+    for (const TShape& mesh : Meshes) {
+        source.push_back({mesh.Vertices.size(), mesh.Triangles.size(), mesh.Normals.size()});
+    }
+    if (source == ArraySource && MeshArrayList.size() == Meshes.size()) {
+        return MeshArrayList;
+    }
+    MeshArrayList.assign(Meshes.size(), MeshArrays{});
+    size_t firstVertex = 0;
+    for (size_t index = 0; index < Meshes.size(); ++index) {
+        const TShape& mesh = Meshes[index];
+        MeshArrays& arrays = MeshArrayList[index];
+        arrays.FirstVertex = firstVertex;
+        firstVertex += mesh.Vertices.size();
+        arrays.TexCoords.reserve(2 * mesh.Vertices.size());
+        for (const TVec& vertex : mesh.Vertices) {
+            arrays.TexCoords.push_back(vertex.U);
+            arrays.TexCoords.push_back(vertex.V);
+        }
+        for (const TTri& triangle : mesh.Triangles) {
+            if (!CornersAreDrawable(mesh, triangle)) {
+                continue;
+            }
+            for (int corner = 0; corner < 3; ++corner) {
+                arrays.Corners.push_back(static_cast<uint32_t>(triangle.VertexIndices[corner]));
+                const int32_t normal = triangle.NormalIndices[corner];
+                if (normal >= 0 && static_cast<size_t>(normal) < mesh.Normals.size()) {
+                    arrays.HasLastNormal = true;
+                    arrays.LastNormal = mesh.Normals[normal];
+                }
+            }
+        }
+        if (!arrays.Corners.empty()) {
+            arrays.LastVertex = arrays.Corners.back();
+            const auto [lowest, highest] =
+                std::minmax_element(arrays.Corners.begin(), arrays.Corners.end());
+            arrays.LowestVertex = *lowest;
+            arrays.HighestVertex = *highest;
+        }
+        if (mesh.Vertices.size() <= 65536) {
+            arrays.ShortCorners.assign(arrays.Corners.begin(), arrays.Corners.end());
+        }
+    }
+    ArraySource = std::move(source);
+    return MeshArrayList;
+}
+
+const std::vector<float>& TModel::PoseVertices() {
+    size_t count = 0;
+    for (const TShape& mesh : Meshes) {
+        count += mesh.Vertices.size();
+    }
+    Pose.resize(3 * count);
+    float* out = Pose.data();
+    for (const TShape& mesh : Meshes) {
+        for (const TVec& vertex : mesh.Vertices) {
+            // PosedPosition, written out so that it is inlined into this loop.
+            TPoint point = {vertex.X, vertex.Y, vertex.Z};
+            if (IsBoneOf(vertex.Bone, Bones)) {
+                const TMatrix& pose = Bones[vertex.Bone].WorldMatrix;
+                pose.RotatePoint(point);
+                pose.OffsetPoint(point);
+            }
+            out[0] = point[0];
+            out[1] = point[1];
+            out[2] = point[2];
+            out += 3;
+        }
+    }
+    return Pose;
 }
 
 } // namespace tavren

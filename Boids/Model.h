@@ -133,6 +133,27 @@ std::string KeywordValueText(ModelLineKind kind, std::string_view line);
 // The material index of a mesh header line; the name and the flags are checked and dropped.
 int32_t MeshHeaderMaterial(const ModelTextReader& file, std::string_view header);
 
+// What the array drawing of one mesh sends, made once from the mesh: the corners of its
+// drawable triangles as vertex indices, the texture coordinates of its vertices, and the
+// values the corner-by-corner drawing leaves current after the mesh's last corner.
+struct MeshArrays {
+    std::vector<uint32_t> Corners;
+    // The same in 16 bits, half the bytes to send, for a mesh of at most 65,536 vertices;
+    // empty otherwise.
+    std::vector<uint16_t> ShortCorners;
+    // U, V of each vertex in turn.
+    std::vector<float> TexCoords;
+    // The lowest and the highest vertex the corners name; meaningless when Corners is empty.
+    uint32_t LowestVertex = 0;
+    uint32_t HighestVertex = 0;
+    // Where the mesh's vertices start in the model's pose buffer.
+    size_t FirstVertex = 0;
+    bool HasLastNormal = false;
+    TNormal LastNormal;
+    // The vertex of the last corner; meaningless when Corners is empty.
+    uint32_t LastVertex = 0;
+};
+
 class TModel {
 public:
     // Materials load their textures with loadTexture. The drawing of a model with both switches
@@ -163,8 +184,21 @@ public:
     // Moves the animation on by a number of animation frames and poses every bone.
     void Advance(float frames);
 
-    // Draws every mesh in its current pose (ModelDrawing.cpp).
+    // Draws every mesh in its current pose the way the process has chosen
+    // (ModelDrawing.cpp): with vertex arrays unless SetModelDrawingPath says otherwise.
     void Draw();
+    // The drawing that defines the pixels: immediate mode, corner by corner, every corner
+    // posed as it is sent.
+    void DrawCorners();
+    // The same pixels from vertex arrays: each vertex posed once into the pose buffer, one
+    // glDrawElements per mesh.
+    void DrawArrays();
+
+    // The arrays of every mesh, made on first use and again whenever a mesh's lists change.
+    const std::vector<MeshArrays>& Arrays();
+    // Poses every vertex of the model into one buffer, X Y Z per vertex, mesh after mesh
+    // (MeshArrays::FirstVertex), each as PosedPosition puts it.
+    const std::vector<float>& PoseVertices();
 
     // The material a mesh is drawn with, or nullptr for none (also for an index beyond the
     // materials read).
@@ -200,6 +234,10 @@ private:
     bool ReadBones(ModelTextReader& file, int32_t count);
 
     ModelTextureLoader LoadTexture;
+    std::vector<MeshArrays> MeshArrayList;
+    // The sizes of the mesh lists the arrays were made from: vertices, triangles, normals.
+    std::vector<std::array<size_t, 3>> ArraySource;
+    std::vector<float> Pose;
 };
 
 } // namespace tavren

@@ -12,6 +12,14 @@
 
 namespace tavren {
 
+// How TModel::Draw sends a model: from vertex arrays (what the programs use), or corner by
+// corner in immediate mode, the drawing the arrays must match pixel for pixel.
+enum class ModelDrawingPath { Arrays, Corners };
+
+// Process-wide, like the entry points; Arrays until changed.
+void SetModelDrawingPath(ModelDrawingPath path);
+ModelDrawingPath CurrentModelDrawingPath();
+
 // A player of the model at fileName. With both switches on it fetches the multitexture entry
 // points first, so a rendering context must be current. Errors of the loader go to the caller.
 std::unique_ptr<TAnimate> CreateModelPlayer(const std::string& fileName, double frameRate,
