@@ -5,7 +5,8 @@ SHELL := /bin/bash
 FRAME_PNG := $(CURDIR)/build/default/last-frame.png
 DATA_FOLDER := $(CURDIR)/build/default/data
 
-.PHONY: deps build build-windows build-debug build-fuzz run test fuzz format format-check clean
+.PHONY: deps build build-windows build-debug build-fuzz run test fuzz format format-check clean \
+        release
 
 deps:
 	@tools/install-deps.sh
@@ -26,6 +27,11 @@ build-fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 
+# The Windows release in build/release: a ZIP (screensaver, data package, read-me) and the
+# installer.
+release: build-windows
+	cmake --build --preset windows --target tavren_release
+
 # With a display: the renderer, full screen (Escape or a mouse move ends it).
 # Without one: a short offscreen run that writes the last frame as PNG and prints its path.
 run: build
@@ -36,7 +42,7 @@ run: build
 	    --fps 60 --out $(FRAME_PNG); \
 	fi
 
-test: format-check build build-windows build-debug build-fuzz
+test: format-check build build-windows release build-debug build-fuzz
 	ctest --preset default
 	ctest --preset debug -L "unit|headless"
 	tools/run-fuzzers.sh 30

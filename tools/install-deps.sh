@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   sox libsox-fmt-mp3 lame gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-ipafont-gothic
+  nsis icoutils
 )
 
 missing=()
