@@ -204,9 +204,17 @@ struct NeighbourSums {
 } // namespace
 
 void TBoid::Scan(const TFlock& school) {
+    ScanFish(school.Fish());
+}
+
+void TBoid::ScanAmong(const std::vector<TBoid*>& fish) {
+    ScanFish(fish);
+}
+
+template <typename FishList> void TBoid::ScanFish(const FishList& school) {
     NeighbourSums kin{nullptr, CollisionRadius};
     NeighbourSums others{nullptr, ViewRadius};
-    for (const std::unique_ptr<TBoid>& entry : school.Fish()) {
+    for (const auto& entry : school) {
         TBoid& fish = *entry;
         if (&fish == this) {
             continue;
@@ -347,12 +355,119 @@ void TFlock::AppendBoid(std::unique_ptr<TBoid> fish) {
 }
 
 void TFlock::Update() {
-    for (const std::unique_ptr<TBoid>& fish : FishList) {
-        fish->Scan(*this);
-        fish->Steer(*RandomSource);
-        fish->Move();
-        Wrap(*fish);
+    // Below this many fish the whole school is scanned sooner than the cells are looked up.
+    constexpr size_t GridFromFish = 32;
+    if (FishList.size() < GridFromFish || !FillGrid()) {
+        for (const std::unique_ptr<TBoid>& fish : FishList) {
+            fish->Scan(*this);
+            fish->Steer(*RandomSource);
+            fish->Move();
+            Wrap(*fish);
+        }
+        return;
     }
+    // Fish move in place: each is sorted again as soon as it has moved, before the next scans.
+    for (uint32_t index = 0; index < FishList.size(); ++index) {
+        TBoid& fish = *FishList[index];
+        fish.ScanAmong(GridCandidates(index));
+        fish.Steer(*RandomSource);
+        fish.Move();
+        Wrap(fish);
+        MoveInGrid(index);
+    }
+}
+
+bool TFlock::FillGrid() {
+    double widest = 0;
+    for (const std::unique_ptr<TBoid>& fish : FishList) {
+        widest = std::max({widest, fish->GetViewRadius(), fish->GetCollisionRadius()});
+    }
+    // A fish further than its radii from the scanning fish adds nothing to its scan; the cells
+    // are a little wider still, so that rounding in the distance cannot matter.
+    const double cell = widest * (1 + 1e-6) + 1;
+    if (!std::isfinite(cell) || !(3 * cell < std::min(AreaWidth, AreaHeight))) {
+        return false;
+    }
+    Grid.CellSize = cell;
+    Grid.Columns = static_cast<size_t>(std::ceil(AreaWidth / cell));
+    Grid.Rows = static_cast<size_t>(std::ceil(AreaHeight / cell));
+    // The cells keep what they hold from step to step.
+    Grid.Cells.resize(Grid.Columns * Grid.Rows);
+    for (std::vector<uint32_t>& held : Grid.Cells) {
+        held.clear();
+    }
+    Grid.Offside.clear();
+    Grid.CellOf.assign(FishList.size(), SIZE_MAX);
+    for (uint32_t index = 0; index < FishList.size(); ++index) {
+        const size_t place = GridCell(*FishList[index]);
+        Grid.CellOf[index] = place;
+        (place == SIZE_MAX ? Grid.Offside : Grid.Cells[place]).push_back(index);
+    }
+    return true;
+}
+
+size_t TFlock::GridCell(const TBoid& fish) const {
+    const double x = fish.GetX();
+    const double y = fish.GetY();
+    // Also false for a position that is not a number.
+    if (!(x >= 0 && x <= AreaWidth && y >= 0 && y <= AreaHeight)) {
+        return SIZE_MAX;
+    }
+    const size_t column = std::min(static_cast<size_t>(x / Grid.CellSize), Grid.Columns - 1);
+    const size_t row = std::min(static_cast<size_t>(y / Grid.CellSize), Grid.Rows - 1);
+    return row * Grid.Columns + column;
+}
+
+void TFlock::MoveInGrid(uint32_t index) {
+    const size_t from = Grid.CellOf[index];
+    const size_t to = GridCell(*FishList[index]);
+    if (from == to) {
+        return;
+    }
+    std::vector<uint32_t>& old = from == SIZE_MAX ? Grid.Offside : Grid.Cells[from];
+    old.erase(std::find(old.begin(), old.end(), index));
+    (to == SIZE_MAX ? Grid.Offside : Grid.Cells[to]).push_back(index);
+    Grid.CellOf[index] = to;
+}
+
+const std::vector<TBoid*>& TFlock::GridCandidates(uint32_t index) {
+    std::vector<uint32_t>& found = Grid.Found;
+    found.clear();
+    const size_t place = Grid.CellOf[index];
+    if (place == SIZE_MAX) {
+        // Off the area: distances to every fish decide.
+        for (uint32_t other = 0; other < FishList.size(); ++other) {
+            found.push_back(other);
+        }
+    } else {
+        const size_t column = place % Grid.Columns;
+        const size_t row = place / Grid.Columns;
+        for (size_t r = row == 0 ? 0 : row - 1; r <= std::min(row + 1, Grid.Rows - 1); ++r) {
+            for (size_t c = column == 0 ? 0 : column - 1;
+                 c <= std::min(column + 1, Grid.Columns - 1); ++c) {
+                const std::vector<uint32_t>& cell = Grid.Cells[r * Grid.Columns + c];
+                found.insert(found.end(), cell.begin(), cell.end());
+            }
+        }
+        found.insert(found.end(), Grid.Offside.begin(), Grid.Offside.end());
+    }
+    // Only fish within its radii change a scan; they are handed over in list order, in which
+    // the whole school's scan sums them.
+    const TBoid& fish = *FishList[index];
+    const double reach = std::fmax(fish.GetViewRadius(), fish.GetCollisionRadius());
+    std::vector<uint32_t>& near = Grid.Near;
+    near.clear();
+    for (const uint32_t other : found) {
+        if (other != index && fish.InRange(*FishList[other], reach)) {
+            near.push_back(other);
+        }
+    }
+    std::sort(near.begin(), near.end());
+    Grid.Candidates.clear();
+    for (const uint32_t other : near) {
+        Grid.Candidates.push_back(FishList[other].get());
+    }
+    return Grid.Candidates;
 }
 
 void TFlock::Wrap(TBoid& fish) const {

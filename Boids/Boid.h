@@ -120,6 +120,9 @@ public:
     TBoid& operator=(const TBoid&) = delete;
 
     void Scan(const TFlock& school);
+    // Scan over the given fish of the school, in its list order; the same as Scan when they
+    // include every fish within this fish's view and collision radii.
+    void ScanAmong(const std::vector<TBoid*>& fish);
     void Steer(UniformRandom& random);
     void Move();
 
@@ -174,6 +177,7 @@ public:
     int32_t GetModelIndex() const { return ModelIndex; }
 
 private:
+    template <typename FishList> void ScanFish(const FishList& school);
     static double Magnitude(double value) { return value < 0 ? -value : value; }
     double DistanceTo(const TBoid& other) const;
     bool ShorterWayIsLeft(double px, double py) const;
@@ -247,8 +251,32 @@ public:
     std::vector<std::unique_ptr<SchoolModelPlayer>>& Players() { return PlayerSlots; }
 
 private:
+    // The fish of the school sorted into square cells at least as wide as the largest view or
+    // collision radius, so that a fish's scan looks at its own and the eight cells around it
+    // instead of at the whole school. Fish off the area or at no number stay in a list that
+    // every scan looks at.
+    struct NeighbourGrid {
+        double CellSize = 0;
+        size_t Columns = 0;
+        size_t Rows = 0;
+        std::vector<std::vector<uint32_t>> Cells;
+        std::vector<uint32_t> Offside;
+        // The cell of each fish, or Offside marked by SIZE_MAX.
+        std::vector<size_t> CellOf;
+        std::vector<uint32_t> Found;
+        std::vector<uint32_t> Near;
+        std::vector<TBoid*> Candidates;
+    };
+    // Sorts the fish in; false when cells would not help (radii as wide as the area).
+    bool FillGrid();
+    size_t GridCell(const TBoid& fish) const;
+    void MoveInGrid(uint32_t index);
+    // The fish within the radii of FishList[index], in list order: all that its scan counts.
+    const std::vector<TBoid*>& GridCandidates(uint32_t index);
+
     int32_t ModelCount;
     std::vector<std::unique_ptr<TBoid>> FishList;
+    NeighbourGrid Grid;
     double AreaHeight;
     double AreaWidth;
     std::vector<std::unique_ptr<SchoolModelPlayer>> PlayerSlots;

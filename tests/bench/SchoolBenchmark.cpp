@@ -1,5 +1,6 @@
 // One step of the school with the scene's fish: all kin, random start in the 1000 x 1000 area.
-// Run by hand: build/default/bin/bench_school
+// Run by hand: build/default/bin/bench_school. Around 32 fish the scan through neighbour cells
+// starts to pay against the scan of the whole school, which is why the school uses it from there.
 #include "Boids/Boid.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,15 @@ void SchoolUpdate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(SchoolUpdate)->Arg(41)->Arg(101)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SchoolUpdate)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(41)
+    ->Arg(64)
+    ->Arg(101)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
