@@ -6,7 +6,7 @@ FRAME_PNG := $(CURDIR)/build/default/last-frame.png
 DATA_FOLDER := $(CURDIR)/build/default/data
 
 .PHONY: deps build build-windows build-debug build-fuzz run test fuzz format format-check clean \
-        release
+        release install uninstall
 
 deps:
 	@tools/install-deps.sh
@@ -58,6 +58,19 @@ format:
 # Fails on any difference from the checked-in style.
 format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+
+# The renderer as a screensaver under PREFIX (DESTDIR for a staging tree): see
+# cmake/LinuxInstall.cmake for the layout.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)"
+
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/libexec/xscreensaver/tavren" "$(DESTDIR)$(PREFIX)/bin/tavren" \
+	  "$(DESTDIR)$(PREFIX)/share/xscreensaver/config/tavren.xml" \
+	  "$(DESTDIR)$(PREFIX)/share/applications/screensavers/tavren.desktop" \
+	  "$(DESTDIR)$(PREFIX)/share/man/man6/tavren.6"
+	rm -rf "$(DESTDIR)$(PREFIX)/share/tavren"
 
 clean:
 	rm -rf build

@@ -1,17 +1,31 @@
-// The renderer on Linux: one borderless OpenGL window through SDL2, covering the screen
-// without changing the display mode.
+// The renderer on Linux. On its own (--window, the default): one borderless OpenGL window
+// through SDL2, covering the screen without changing the display mode. As an XScreenSaver hack
+// (--root, --window-id): drawing on the X window it is given (XHackPlatform).
 #define SDL_MAIN_HANDLED
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
 #include "../../DataFolder.h"
 #include "../../ExtOpenGL.h"
+#include "../../HackOptions.h"
 #include "../../Scene.h"
+#include "../../Settings.h"
+#include "FpsOverlay.h"
 #include "SdlKeys.h"
 #include "SdlMessageSink.h"
+#include "StopSignal.h"
+#include "XHackPlatform.h"
 
-#include <cerrno>
-#include <ctime>
+#include <GL/glx.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace tavren {
@@ -28,7 +42,8 @@ SDL_GLContext RenderContext = nullptr;
 
 class SdlRendererPlatform final : public RendererPlatform {
 public:
-    explicit SdlRendererPlatform(RendererShell*& shell) : Shell(shell) {}
+    SdlRendererPlatform(RendererShell*& shell, std::function<void(int32_t, int32_t)> overlay)
+        : Shell(shell), Overlay(std::move(overlay)) {}
 
     bool RegisterRendererClass() override { return SDL_Init(SDL_INIT_VIDEO) == 0; }
 
@@ -110,9 +125,7 @@ public:
     void UnregisterRendererClass() override { SDL_Quit(); }
 
     bool PeekRendererMessage(RendererMessage& message) override {
-        if (QuitPosted) {
-            QuitPosted = false;
-            message = {MessageQuit, 0, 0};
+        if (TakeQuitOrStop(QuitPosted, message)) {
             return true;
         }
         SDL_Event event;
@@ -137,7 +150,15 @@ public:
         }
     }
 
-    void SwapRendererBuffers() override { SDL_GL_SwapWindow(RendererWindow); }
+    void SwapRendererBuffers() override {
+        if (Overlay) {
+            int width = 0;
+            int height = 0;
+            SDL_GL_GetDrawableSize(RendererWindow, &width, &height);
+            Overlay(width, height);
+        }
+        SDL_GL_SwapWindow(RendererWindow);
+    }
 
     ScreenPoint CursorPosition() override {
         int x = 0;
@@ -175,18 +196,10 @@ public:
     }
 
     double PacingSeconds() override {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        return MonotonicSeconds();
     }
-
     void WaitSeconds(double seconds) override {
-        const double until = PacingSeconds() + seconds;
-        timespec wake{};
-        wake.tv_sec = static_cast<time_t>(until);
-        wake.tv_nsec = static_cast<long>((until - static_cast<double>(wake.tv_sec)) * 1e9);
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-        }
+        WaitMonotonicSeconds(seconds);
     }
 
 private:
@@ -241,30 +254,152 @@ private:
     }
 
     RendererShell*& Shell;
+    std::function<void(int32_t, int32_t)> Overlay;
     std::vector<SDL_Window*> Covers;
     bool QuitPosted = false;
     bool TitleTimerRunning = false;
     Uint64 NextTitleTick = 0;
 };
 
-void RunRenderer() {
+namespace {
+
+constexpr char ProgramName[] = "tavren";
+
+bool HoldsData(const std::string& folder) {
+    for (const char* model : DataFolderModels) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder + model, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The data folder and "Num" (or --fish) of this run.
+SceneInputs FindSceneInputs(const HackOptions& options) {
+    const DataFolderEnvironment environment = ReadDataFolderEnvironment();
+    std::error_code error;
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    SceneInputs inputs;
+    inputs.DataFolder = FindDataFolder(environment, InstalledDataFolder(program), HoldsData);
+    inputs.FishSetting =
+        options.Fish ? *options.Fish : ReadFishSetting(SettingsFilePath(environment));
+    return inputs;
+}
+
+std::function<void(int32_t, int32_t)> FpsDrawer(const HackOptions& options) {
+    if (!options.ShowFps) {
+        return {};
+    }
+    return [overlay = FpsOverlay()](int32_t width, int32_t height) mutable {
+        overlay.Draw(MonotonicSeconds(), width, height);
+    };
+}
+
+void CannotOpenDisplay(const std::string& name) {
+    std::cerr << ProgramName << ": cannot open display \"" << name << "\"\n";
+}
+
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// SDL falls back to a driver that shows nothing when no display opens; that is no use here.
+bool SdlHasADisplay() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const bool asked = !EnvironmentValue("SDL_VIDEODRIVER").empty();
+    const bool shows = asked || (driver != "offscreen" && driver != "dummy");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shows;
+}
+
+int RunOwnWindow(const HackOptions& options) {
+    // Idle blanking stays the desktop's business; the run does not hold it off.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!SdlHasADisplay()) {
+        const std::string x = EnvironmentValue("DISPLAY");
+        const std::string wayland = EnvironmentValue("WAYLAND_DISPLAY");
+        CannotOpenDisplay(x.empty() && !wayland.empty() ? wayland : x);
+        return 1;
+    }
+    SdlMessageSink messages;
+    SetRendererMessages(&messages);
+    SetGlProcLoader([](const char* name) {
+        return reinterpret_cast<GlProcedure>(SDL_GL_GetProcAddress(name));
+    });
     RendererShell* shellPointer = nullptr;
-    SdlRendererPlatform platform(shellPointer);
-    RendererScene scene(SceneInputsFromDataFolder(DataFolderPrefix(ReadDataFolderEnvironment())));
+    SdlRendererPlatform platform(shellPointer, FpsDrawer(options));
+    RendererScene scene(FindSceneInputs(options));
     RendererShell shell(platform, scene, FramePacer());
     shellPointer = &shell;
     shell.RunRenderer();
+    SetRendererMessages(nullptr);
+    return 0;
+}
+
+int XErrorsIgnored(Display*, XErrorEvent*) {
+    return 0;
+}
+
+int RunOnWindow(const HackOptions& options) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        CannotOpenDisplay(XDisplayName(nullptr));
+        return 1;
+    }
+    Window target = options.WindowId;
+    if (options.Target == HackTarget::Root) {
+        const std::string saverWindow = EnvironmentValue("XSCREENSAVER_WINDOW");
+        target = HackRootWindow(display, ParseWindowId(saverWindow).value_or(0));
+    }
+    // A window that goes away under the run is not an error of the program.
+    XSetErrorHandler(XErrorsIgnored);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, target, &attributes) == 0) {
+        std::fprintf(stderr, "%s: no window 0x%lx on display \"%s\"\n", ProgramName, target,
+                     DisplayString(display));
+        XCloseDisplay(display);
+        return 1;
+    }
+    // No window of the program's own may show over the daemon's: messages go to standard error.
+    SetGlProcLoader([](const char* name) {
+        return reinterpret_cast<GlProcedure>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+    });
+    RendererShell* shellPointer = nullptr;
+    XHackPlatform platform(display, target, shellPointer, FpsDrawer(options));
+    RendererScene scene(FindSceneInputs(options));
+    RendererShell shell(platform, scene, FramePacer());
+    shellPointer = &shell;
+    shell.RunRenderer();
+    XCloseDisplay(display);
+    return 0;
+}
+
+} // namespace
+
+int RunRenderer(const std::vector<std::string>& arguments) {
+    const HackCommandLine commandLine = ParseHackOptions(arguments);
+    if (!commandLine.Error.empty()) {
+        std::cerr << ProgramName << ": " << commandLine.Error << "\n" << HackUsage(ProgramName);
+        return 1;
+    }
+    const HackOptions& options = commandLine.Options;
+    if (options.Help) {
+        std::cout << HackUsage(ProgramName);
+        return 0;
+    }
+    InstallStopSignals();
+    return options.Target == HackTarget::OwnWindow ? RunOwnWindow(options) : RunOnWindow(options);
 }
 
 } // namespace tavren
 
-int main() {
-    tavren::SdlMessageSink messages;
-    tavren::SetRendererMessages(&messages);
-    tavren::SetGlProcLoader([](const char* name) {
-        return reinterpret_cast<tavren::GlProcedure>(SDL_GL_GetProcAddress(name));
-    });
-    tavren::RunRenderer();
-    tavren::SetRendererMessages(nullptr);
-    return 0;
+int main(int argc, char** argv) {
+    return tavren::RunRenderer(std::vector<std::string>(argv + 1, argv + argc));
 }
