@@ -331,7 +331,9 @@ TEST_F(WineSaverMusicTest, AWavFileWithAJapanesePathLoopsUntilTheShowEnds) {
 
 TEST_F(WineSaverMusicTest, AnMp3FileStartsAgainWhenItHasEnded) {
     ASSERT_NO_FATAL_FAILURE(ChooseMusic("sea song 海.mp3"));
-    const std::vector<std::string> log = PlayShow(3s);
+    // Long enough for the one-second timer to find the one-second song ended at least twice,
+    // also when Wine's decoder is slow to start on a busy machine.
+    const std::vector<std::string> log = PlayShow(5s);
     ASSERT_GE(log.size(), 4u);
     const std::string open =
         "mciSendString\topen \"" + SoundFile + "\" type MPEGVideo Alias MP3Play\t";
