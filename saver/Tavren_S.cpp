@@ -96,7 +96,20 @@ void Tavren_S::Timer3_Timer() {
     }
 }
 
-void Tavren_S::Form_QueryUnload() {
+void Tavren_S::DisplayPowerChanged(bool on) {
+    if (on == !DisplayOff) {
+        return;
+    }
+    DisplayOff = !on;
+    if (DisplayOff) {
+        StopMusic();
+        Timer1Enabled = false;
+    } else {
+        StartMusic();
+    }
+}
+
+void Tavren_S::StopMusic() {
     if (Timer2Enabled) {
         Timer2Enabled = false;
         Music.CdStop();
@@ -112,6 +125,13 @@ void Tavren_S::Form_QueryUnload() {
         case MusicFileKind::Other:
             break;
         }
+    }
+}
+
+void Tavren_S::Form_QueryUnload() {
+    // With the display off the music has stopped already.
+    if (!DisplayOff) {
+        StopMusic();
     }
     if (State.Mode == SaverMode::Show) {
         State.CursorCount = System.ShowCursor(true);

@@ -63,6 +63,9 @@ public:
     void Timer2_Timer();
     void Timer3_Timer();
     void Form_QueryUnload();
+    // The display went off or came on: the music stops and its device is closed while the
+    // display is off, and starts again from the beginning when it is on.
+    void DisplayPowerChanged(bool on);
 
     // The timers' enabled states; the platform runs each timer while its flag is set.
     bool Timer1Enabled = false;
@@ -74,12 +77,14 @@ public:
 private:
     void WriteBitmaps();
     void StartMusic();
+    void StopMusic();
     CursorPoint CursorNow();
 
     ShowSystem& System;
     SaverState& State;
     std::filesystem::path DataFolder;
     Tavren_BGM Music;
+    bool DisplayOff = false;
 };
 
 } // namespace tavren::saver

@@ -353,6 +353,50 @@ TEST_F(WineSaverMusicTest, AnMp3FileStartsAgainWhenItHasEnded) {
     EXPECT_TRUE(log.back().starts_with("mciSendString\tclose MP3Play\t"));
 }
 
+// The display going off, as Windows tells both windows: the renderer draws nothing and the
+// music stops and closes its device; on again, drawing goes on and the music starts again.
+// Both ways Windows says it are sent: the console display state and the monitor power command.
+TEST_F(WineSaverMusicTest, WhileTheDisplayIsOffNothingIsDrawnAndNoMusicIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(ChooseMusic("sea song 海.mp3"));
+    const std::unique_ptr<ChildProcess> saver = StartShow();
+    const auto frames = [&] {
+        const CommandResult result = RunHelper({"frames", RendererTitle});
+        return result.ExitCode == 0 ? std::stoull(result.Output) : 0ull;
+    };
+    const auto send = [&](const std::string& command) {
+        for (const char* title : {RendererTitle, "Tavren_Main"}) {
+            EXPECT_EQ(RunHelper({command, title}).ExitCode, 0) << command << " " << title;
+        }
+    };
+    const std::string open =
+        "mciSendString\topen \"" + SoundFile + "\" type MPEGVideo Alias MP3Play\t";
+    ASSERT_TRUE(WaitUntil([&] { return frames() > 0; }, WindowDeadline, 100ms));
+    for (const auto& [off, on] :
+         {std::pair{"display-off", "display-on"}, std::pair{"monitor-off", "monitor-on"}}) {
+        send(off);
+        std::vector<std::string> log = Lines(ReadFile(MciLog));
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_TRUE(log[log.size() - 2].starts_with("mciSendString\tstop MP3Play\t")) << off;
+        EXPECT_TRUE(log.back().starts_with("mciSendString\tclose MP3Play\t")) << off;
+        const uint64_t stopped = frames();
+        std::this_thread::sleep_for(2s);
+        EXPECT_EQ(frames(), stopped) << "drawn with the display off (" << off << ")";
+        EXPECT_EQ(Lines(ReadFile(MciLog)).size(), log.size()) << "the music was polled";
+
+        send(on);
+        EXPECT_TRUE(WaitUntil([&] { return frames() > stopped; }, WindowDeadline, 100ms))
+            << "no drawing after " << on;
+        const std::vector<std::string> again = Lines(ReadFile(MciLog));
+        ASSERT_GT(again.size(), log.size());
+        EXPECT_TRUE(again[log.size()].starts_with(open)) << again[log.size()];
+        if (again[log.size()] == open + "0") {
+            ASSERT_GT(again.size(), log.size() + 1);
+            EXPECT_EQ(again[log.size() + 1], "mciSendString\tplay MP3Play\t0");
+        }
+    }
+    EndShow(*saver);
+}
+
 // Wine has no CD drive: the open fails, the first poll sees the error and polling stops for
 // good, and the end of the show sends nothing to the drive.
 TEST_F(WineSaverMusicTest, AMusicCdThatIsNotThereStopsThePolling) {

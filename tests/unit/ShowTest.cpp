@@ -1,3 +1,4 @@
+#include "Boids/DisplayPower.h"
 #include "saver/ShowBitmaps.h"
 #include "saver/Tavren_S.h"
 #include "tests/unit/ScriptedMultimedia.h"
@@ -173,6 +174,46 @@ TEST_P(ShowMusicTest, StartAndEndByKindAndFileEnding) {
     Multimedia.Sent.clear();
     show.Form_QueryUnload();
     EXPECT_EQ(Multimedia.Sent, c.AtEnd);
+}
+
+// Display off stops the music and closes its device, as the end of the show does; display on
+// starts it again as the start of the show does. Only a change does anything.
+TEST_P(ShowMusicTest, DisplayOffStopsTheMusicAndDisplayOnStartsItAgain) {
+    const MusicCase& c = GetParam();
+    State.Settings.BGM_Kind = c.Kind;
+    State.Settings.BGM_File = c.File;
+    Tavren_S show(System, Multimedia, State, Folder);
+    show.Form_Load();
+    for (int round = 0; round < 2; ++round) {
+        Multimedia.Sent.clear();
+        show.DisplayPowerChanged(false);
+        show.DisplayPowerChanged(false);
+        EXPECT_EQ(Multimedia.Sent, c.AtEnd);
+        EXPECT_FALSE(show.Timer1Enabled);
+        EXPECT_FALSE(show.Timer2Enabled);
+        Multimedia.Sent.clear();
+        show.DisplayPowerChanged(true);
+        show.DisplayPowerChanged(true);
+        EXPECT_EQ(Multimedia.Sent, c.AtStart);
+        EXPECT_EQ(show.Timer1Enabled, c.Timer1);
+        EXPECT_EQ(show.Timer2Enabled, c.Timer2);
+    }
+    show.DisplayPowerChanged(false);
+    Multimedia.Sent.clear();
+    show.Form_QueryUnload();
+    EXPECT_TRUE(Multimedia.Sent.empty()) << "stopped already";
+    EXPECT_EQ(System.Log, "start Tavren.pex; show cursor; end; ");
+}
+
+TEST(DisplayPowerTest, WhatTheMessagesSay) {
+    EXPECT_FALSE(ConsoleDisplayIsOn(0));
+    EXPECT_TRUE(ConsoleDisplayIsOn(1));
+    EXPECT_TRUE(ConsoleDisplayIsOn(2)) << "dimmed";
+    EXPECT_EQ(MonitorPowerIsOn(0xF170, 2), false);
+    EXPECT_EQ(MonitorPowerIsOn(0xF173, 2), false) << "Windows' own low bits";
+    EXPECT_EQ(MonitorPowerIsOn(0xF170, -1), true);
+    EXPECT_EQ(MonitorPowerIsOn(0xF170, 1), true) << "low power";
+    EXPECT_EQ(MonitorPowerIsOn(0xF140, 2), std::nullopt) << "the screen saver command";
 }
 
 const std::string Mp3 = "C:\\My Music\\sea.Mp3";

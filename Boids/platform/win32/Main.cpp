@@ -9,6 +9,7 @@
 #include <float.h>
 
 #include "../../DataFolder.h"
+#include "../../DisplayPower.h"
 #include "../../ExtOpenGL.h"
 #include "../../MonitorLayout.h"
 #include "../../Scene.h"
@@ -26,6 +27,9 @@ namespace tavren {
 static_assert(MessageCreate == WM_CREATE && MessageSize == WM_SIZE && MessageClose == WM_CLOSE &&
               MessageQuit == WM_QUIT && MessageKeyDown == WM_KEYDOWN && MessageKeyUp == WM_KEYUP &&
               MessageTimer == WM_TIMER && KeyEscape == VK_ESCAPE);
+static_assert(MessageSysCommand == WM_SYSCOMMAND && MessagePowerBroadcast == WM_POWERBROADCAST &&
+              SysCommandMonitorPower == SC_MONITORPOWER &&
+              PowerSettingChange == PBT_POWERSETTINGCHANGE);
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
 
 namespace {
@@ -33,6 +37,11 @@ namespace {
 constexpr char ClassName[] = "OpenGL";
 constexpr char CoverClassName[] = "Tavren_Cover";
 constexpr char WindowTitle[] = "Tavren_Quorin";
+// The frames drawn so far, as a property of the window, for tests to read.
+constexpr char FrameCountProperty[] = "TavrenFrames";
+// GUID_CONSOLE_DISPLAY_STATE
+constexpr GUID ConsoleDisplayState = {
+    0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
 
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM monitors) {
     MONITORINFO info{};
@@ -74,8 +83,33 @@ HGLRC RenderContext = nullptr;
 
 // The shell of the running renderer, for the window procedure.
 static RendererShell* Shell = nullptr;
+// While the display is off, the message loop waits for messages and draws nothing.
+static bool DisplayOff = false;
+
+// Notes the display's power from the messages that report it; Windows' own handling goes on.
+// A message sent from elsewhere does not end the wait for one, so a display coming on posts
+// one to wake the loop.
+void NoteDisplayPower(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool wasOff = DisplayOff;
+    if (message == WM_SYSCOMMAND) {
+        if (const auto on = MonitorPowerIsOn(wParam, lParam)) {
+            DisplayOff = !*on;
+        }
+    }
+    const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam);
+    if (message == WM_POWERBROADCAST && wParam == PBT_POWERSETTINGCHANGE && setting != nullptr &&
+        setting->PowerSetting == ConsoleDisplayState && setting->DataLength >= sizeof(DWORD)) {
+        DWORD state = 0;
+        std::memcpy(&state, setting->Data, sizeof state);
+        DisplayOff = !ConsoleDisplayIsOn(state);
+    }
+    if (wasOff && !DisplayOff) {
+        PostMessageA(window, WM_NULL, 0, 0);
+    }
+}
 
 LRESULT CALLBACK RendererWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    NoteDisplayPower(window, message, wParam, lParam);
     if (Shell != nullptr) {
         if (const auto result = Shell->RendererWindowProc({message, wParam, lParam})) {
             return *result;
@@ -122,6 +156,8 @@ public:
         if (RendererWindow == nullptr) {
             return false;
         }
+        DisplayNotification = RegisterPowerSettingNotification(RendererWindow, &ConsoleDisplayState,
+                                                               DEVICE_NOTIFY_WINDOW_HANDLE);
         for (const ScreenRect& cover : Layout.Covers) {
             if (HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
                                               CoverClassName, "", WS_POPUP | WS_VISIBLE, cover.X,
@@ -188,7 +224,12 @@ public:
             DestroyWindow(cover);
         }
         Covers.clear();
+        if (DisplayNotification != nullptr) {
+            UnregisterPowerSettingNotification(DisplayNotification);
+        }
+        DisplayNotification = nullptr;
         if (RendererWindow != nullptr) {
+            RemovePropA(RendererWindow, FrameCountProperty);
             DestroyWindow(RendererWindow);
         }
         RendererWindow = nullptr;
@@ -199,8 +240,13 @@ public:
         UnregisterClassA(ClassName, Instance);
     }
 
+    // With the display off there is always a message: the wait for one takes the frame's place.
     bool PeekRendererMessage(RendererMessage& message) override {
-        if (!PeekMessageA(&LastMessage, nullptr, 0, 0, PM_REMOVE)) {
+        if (DisplayOff) {
+            if (GetMessageA(&LastMessage, nullptr, 0, 0) < 0) {
+                return false;
+            }
+        } else if (!PeekMessageA(&LastMessage, nullptr, 0, 0, PM_REMOVE)) {
             return false;
         }
         message = {LastMessage.message, LastMessage.wParam, LastMessage.lParam};
@@ -212,7 +258,11 @@ public:
         DispatchMessageA(&LastMessage);
     }
 
-    void SwapRendererBuffers() override { SwapBuffers(RendererDC); }
+    void SwapRendererBuffers() override {
+        SwapBuffers(RendererDC);
+        ++Frames;
+        SetPropA(RendererWindow, FrameCountProperty, reinterpret_cast<HANDLE>(Frames));
+    }
 
     ScreenPoint CursorPosition() override {
         POINT point{};
@@ -275,6 +325,8 @@ private:
     LONGLONG CounterFrequency = 1;
     HANDLE WaitTimer = nullptr;
     bool SystemTimerRaised = false;
+    HPOWERNOTIFY DisplayNotification = nullptr;
+    uintptr_t Frames = 0;
 };
 
 void RunRenderer() {

@@ -1,7 +1,9 @@
 #include "Win32Saver.h"
 
 #include <cstdlib>
+#include <cstring>
 
+#include "Boids/DisplayPower.h"
 #include "ProfileFile.h"
 #include "Tavren_PForm.h"
 #include "Tavren_RForm.h"
@@ -22,6 +24,9 @@ constexpr char ProgramTitle[] = "タヴレン";
 constexpr UINT_PTR Timer1Id = 1;
 constexpr UINT_PTR Timer2Id = 2;
 constexpr UINT_PTR Timer3Id = 3;
+// GUID_CONSOLE_DISPLAY_STATE
+constexpr GUID ConsoleDisplayState = {
+    0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
 
 // The folder named by the environment variable, as the renderer reads it too.
 std::optional<fs::path> FolderFromEnvironment(const wchar_t* name) {
@@ -120,6 +125,8 @@ void Win32Saver::LoadShowForm(const SaverState& state) {
     if (ShowForm == nullptr) {
         return;
     }
+    DisplayNotification = RegisterPowerSettingNotification(ShowForm, &ConsoleDisplayState,
+                                                           DEVICE_NOTIFY_WINDOW_HANDLE);
     Multimedia = std::make_unique<Win32Multimedia>();
     MultimediaSystem* multimedia = Multimedia.get();
     if (const auto log = FolderFromEnvironment(L"TAVREN_MCI_LOG")) {
@@ -191,15 +198,33 @@ int Win32Saver::RunForms() {
 LRESULT CALLBACK Win32Saver::ShowFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* saver = WindowObject<Win32Saver>(window, message, lParam);
     if (saver != nullptr && saver->Show != nullptr) {
-        if (const auto result = saver->HandleShowMessage(message, wParam)) {
+        if (const auto result = saver->HandleShowMessage(message, wParam, lParam)) {
             return *result;
         }
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-std::optional<LRESULT> Win32Saver::HandleShowMessage(UINT message, WPARAM wParam) {
+std::optional<LRESULT> Win32Saver::HandleShowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_POWERBROADCAST: {
+        const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam);
+        if (wParam != PBT_POWERSETTINGCHANGE || setting == nullptr ||
+            setting->PowerSetting != ConsoleDisplayState || setting->DataLength < sizeof(DWORD)) {
+            return std::nullopt;
+        }
+        DWORD state = 0;
+        std::memcpy(&state, setting->Data, sizeof state);
+        Show->DisplayPowerChanged(ConsoleDisplayIsOn(state));
+        FollowTimerFlags();
+        return TRUE;
+    }
+    case WM_SYSCOMMAND:
+        if (const auto on = MonitorPowerIsOn(wParam, lParam)) {
+            Show->DisplayPowerChanged(*on);
+            FollowTimerFlags();
+        }
+        return std::nullopt; // Windows turns the display off or on
     case WM_TIMER:
         if (wParam == Timer1Id) {
             Show->Timer1_Timer();

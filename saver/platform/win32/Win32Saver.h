@@ -42,12 +42,13 @@ public:
 
 private:
     static LRESULT CALLBACK ShowFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    std::optional<LRESULT> HandleShowMessage(UINT message, WPARAM wParam);
+    std::optional<LRESULT> HandleShowMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Starts or stops each timer as the form's flags say.
     void FollowTimerFlags();
 
     HINSTANCE Instance;
     HWND ShowForm = nullptr;
+    HPOWERNOTIFY DisplayNotification = nullptr;
     SaverState State;
     std::unique_ptr<MultimediaSystem> Multimedia;
     std::unique_ptr<MultimediaSystem> MultimediaWitness;

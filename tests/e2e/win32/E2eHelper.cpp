@@ -23,6 +23,12 @@
 //                 TITLE: its class and its title
 //   scroll-pos TITLE
 //                 the position of the first scroll bar control inside the window titled TITLE
+//   frames TITLE  the frames the renderer's window titled TITLE has drawn (its "TavrenFrames")
+//   display-off TITLE, display-on TITLE
+//                 sends it WM_POWERBROADCAST with the console display state 0 or 1, the data
+//                 placed in the window's process as Windows does
+//   monitor-off TITLE, monitor-on TITLE
+//                 sends it WM_SYSCOMMAND with SC_MONITORPOWER 2 or -1
 // Answers go to standard output, one line each. Exit code 0, 1 when no window has the title,
 // 2 when the command line is wrong.
 #ifndef WIN32_LEAN_AND_MEAN
@@ -178,6 +184,60 @@ int RunHost(const std::string& title) {
     return Done;
 }
 
+int PrintFrames(HWND window) {
+    std::printf("%llu\n", static_cast<unsigned long long>(
+                              reinterpret_cast<uintptr_t>(GetPropA(window, "TavrenFrames"))));
+    return Done;
+}
+
+// GUID_CONSOLE_DISPLAY_STATE
+constexpr GUID ConsoleDisplayState = {
+    0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+
+int SendDisplayState(HWND window, DWORD state) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) {
+        return NoSuchWindow;
+    }
+    unsigned char bytes[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)] = {};
+    auto* setting = reinterpret_cast<POWERBROADCAST_SETTING*>(bytes);
+    setting->PowerSetting = ConsoleDisplayState;
+    setting->DataLength = sizeof(DWORD);
+    std::memcpy(setting->Data, &state, sizeof state);
+    void* remote =
+        VirtualAllocEx(process, nullptr, sizeof bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const bool sent = remote != nullptr &&
+                      WriteProcessMemory(process, remote, bytes, sizeof bytes, nullptr) &&
+                      (SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+                                    reinterpret_cast<LPARAM>(remote)),
+                       true);
+    if (remote != nullptr) {
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return sent ? Done : NoSuchWindow;
+}
+
+int SendDisplayOff(HWND window) {
+    return SendDisplayState(window, 0);
+}
+
+int SendDisplayOn(HWND window) {
+    return SendDisplayState(window, 1);
+}
+
+int SendMonitorOff(HWND window) {
+    SendMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    return Done;
+}
+
+int SendMonitorOn(HWND window) {
+    SendMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, -1);
+    return Done;
+}
+
 struct WindowCommand {
     const char* Name;
     int (*Run)(HWND window);
@@ -191,6 +251,11 @@ constexpr WindowCommand WindowCommands[] = {
     {"child", PrintChild},
     {"focus", PrintFocus},
     {"scroll-pos", PrintScrollPosition},
+    {"frames", PrintFrames},
+    {"display-off", SendDisplayOff},
+    {"display-on", SendDisplayOn},
+    {"monitor-off", SendMonitorOff},
+    {"monitor-on", SendMonitorOn},
 };
 
 int PrintFishSettings(int count, char** files) {
@@ -250,7 +315,8 @@ int Usage() {
         "usage: tavren-e2e-helper metrics | find TITLE | class TITLE | close TITLE | "
         "fish-setting FILE... | dialog-text TITLE | write-setting FILE SECTION KEY VALUE | "
         "read-setting FILE SECTION KEY | hold FILE | host TITLE | child TITLE | focus TITLE | "
-        "scroll-pos TITLE\n",
+        "scroll-pos TITLE | frames TITLE | display-off TITLE | display-on TITLE | "
+        "monitor-off TITLE | monitor-on TITLE\n",
         stderr);
     return UsageError;
 }
