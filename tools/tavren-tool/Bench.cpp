@@ -37,10 +37,8 @@ int64_t DrawFor(HeadlessRenderer& renderer, SceneHooks& scene, double seconds) {
 } // namespace
 
 int RunBench(std::span<const std::string_view> arguments) {
-    if (std::find(arguments.begin(), arguments.end(), "--paced") != arguments.end()) {
-        return RunPacedBench(arguments);
-    }
     OptionReader options(arguments);
+    const bool paced = options.TakeFlag("--paced");
     const auto fishText = options.Take("--fish");
     const auto sizeText = options.Take("--size");
     const auto secondsText = options.Take("--seconds");
@@ -51,6 +49,9 @@ int RunBench(std::span<const std::string_view> arguments) {
     const int64_t fish = inputs.FishSetting;
     const Size size = SizeOption(sizeText, "1280x1024");
     const int64_t seconds = CountOption("--seconds", secondsText.value_or("10"), 1, 3600);
+    if (paced) {
+        return RunPacedBench(std::move(inputs), size, seconds);
+    }
     HeadlessRenderer renderer(size.Width, size.Height);
     RendererScene scene(std::move(inputs));
     renderer.RenderFrames(scene, 1); // set-up and a first frame, not counted

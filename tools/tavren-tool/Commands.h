@@ -1,6 +1,7 @@
 // The subcommands of tavren-tool.
 #pragma once
 
+#include "Arguments.h"
 #include "Boids/Scene.h"
 
 #include <optional>
@@ -28,7 +29,7 @@ struct Command {
 int RunRender(std::span<const std::string_view> arguments);
 int RunBench(std::span<const std::string_view> arguments);
 // bench --paced: the shell's own loop with its frame pacing, for a number of seconds.
-int RunPacedBench(std::span<const std::string_view> arguments);
+int RunPacedBench(SceneInputs inputs, Size size, int64_t seconds);
 int RunData(std::span<const std::string_view> arguments);
 int RunPreview(std::span<const std::string_view> arguments);
 int RunSim(std::span<const std::string_view> arguments);

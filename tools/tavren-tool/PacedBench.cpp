@@ -14,20 +14,8 @@
 
 namespace tavren::tool {
 
-int RunPacedBench(std::span<const std::string_view> arguments) {
-    OptionReader options(arguments);
-    options.TakeFlag("--paced");
-    const auto fishText = options.Take("--fish");
-    const auto sizeText = options.Take("--size");
-    const auto secondsText = options.Take("--seconds");
-    const auto data = options.Take("--data");
-    options.RejectLeftovers();
-
-    SceneInputs inputs = ToolSceneInputs(data, fishText.value_or("40"));
+int RunPacedBench(SceneInputs inputs, Size size, int64_t seconds) {
     const int32_t fish = inputs.FishSetting;
-    const Size size = SizeOption(sizeText, "1280x1024");
-    const int64_t seconds = CountOption("--seconds", secondsText.value_or("10"), 1, 3600);
-
     HeadlessRenderer target(size.Width, size.Height);
     RendererScene scene(std::move(inputs));
     HeadlessPlatform platform(target, INT64_MAX);
