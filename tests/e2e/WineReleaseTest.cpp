@@ -202,16 +202,16 @@ protected:
     }
 
     // The uninstaller copies itself away and returns at once; what it removes goes soon after.
+    // Its last step removes the uninstall key, so the test waits for that before looking.
     void Uninstall(const std::vector<std::string>& switches) {
         std::vector<std::string> command{Uninstaller};
         command.insert(command.end(), switches.begin(), switches.end());
         ASSERT_EQ(Wine(command).ExitCode, 0);
-        const fs::path installed = DriveC() / "Program Files/Tavren/Uninstall.exe";
-        EXPECT_TRUE(WaitUntil([&] { return !fs::exists(installed); }, std::chrono::seconds(60)));
+        EXPECT_TRUE(WaitUntil([&] { return !KeyExists(UninstallKey); }, std::chrono::seconds(60),
+                              std::chrono::milliseconds(250)));
         EXPECT_FALSE(fs::exists(DriveC() / "windows/system32/タヴレン.scr"));
         EXPECT_FALSE(fs::exists(DriveC() / "windows/system32/タヴレン.data"));
         EXPECT_FALSE(fs::exists(DriveC() / "Program Files/Tavren"));
-        EXPECT_FALSE(KeyExists(UninstallKey));
         EXPECT_EQ(RegistryValue(DesktopKey, "SCRNSAVE.EXE"), "");
     }
 };
