@@ -507,6 +507,12 @@ const std::vector<MeshArrays>& TModel::Arrays() {
         return MeshArrayList;
     }
     MeshArrayList.assign(Meshes.size(), MeshArrays{});
+    for (const uint32_t name : IndexBuffers) {
+        if (name != 0) {
+            StaleIndexBuffers.push_back(name);
+        }
+    }
+    IndexBuffers.assign(Meshes.size(), 0);
     size_t firstVertex = 0;
     for (size_t index = 0; index < Meshes.size(); ++index) {
         const TShape& mesh = Meshes[index];

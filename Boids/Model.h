@@ -235,6 +235,11 @@ private:
 
     ModelTextureLoader LoadTexture;
     std::vector<MeshArrays> MeshArrayList;
+    // The GL buffer object holding each mesh's corners, 0 until the array drawing makes it
+    // (where buffer objects are offered). They live as long as the rendering context, as the
+    // textures do; those of arrays made again are handed to the drawing to delete.
+    std::vector<uint32_t> IndexBuffers;
+    std::vector<uint32_t> StaleIndexBuffers;
     // The sizes of the mesh lists the arrays were made from: vertices, triangles, normals.
     std::vector<std::array<size_t, 3>> ArraySource;
     std::vector<float> Pose;

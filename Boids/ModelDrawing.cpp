@@ -42,7 +42,7 @@ std::unique_ptr<TAnimate> CreateModelPlayer(const std::string& fileName, double 
     if (multitexture && caustics) {
         FetchMultitextureEntryPoints();
     }
-    FetchDrawRangeElements();
+    FetchArrayDrawingEntryPoints();
     return std::make_unique<TAnimate>(fileName, frameRate, multitexture, caustics, loadTexture,
                                       clock);
 }
@@ -114,6 +114,15 @@ void TModel::DrawArrays() {
         return;
     }
     const std::vector<MeshArrays>& arrays = Arrays();
+    // The corners never change: with buffer objects they are given to the GL once, not copied
+    // from our memory at every draw.
+    const bool indexBuffers =
+        glGenBuffersARB != nullptr && DrawingPath != ModelDrawingPath::ClientArrays;
+    if (indexBuffers && !StaleIndexBuffers.empty()) {
+        glDeleteBuffersARB(static_cast<GLsizei>(StaleIndexBuffers.size()),
+                           StaleIndexBuffers.data());
+        StaleIndexBuffers.clear();
+    }
     // The bones do not move while the model is drawn: one pose serves every mesh.
     const float* pose = PoseVertices().data();
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -145,6 +154,21 @@ void TModel::DrawArrays() {
         const void* indices = mesh.ShortCorners.empty()
                                   ? static_cast<const void*>(mesh.Corners.data())
                                   : static_cast<const void*>(mesh.ShortCorners.data());
+        if (indexBuffers) {
+            GLuint& name = IndexBuffers[index];
+            if (name == 0) {
+                const size_t bytes = mesh.ShortCorners.empty()
+                                         ? mesh.Corners.size() * sizeof(uint32_t)
+                                         : mesh.ShortCorners.size() * sizeof(uint16_t);
+                glGenBuffersARB(1, &name);
+                glBindBufferARB(GlElementArrayBufferArb, name);
+                glBufferDataARB(GlElementArrayBufferArb, static_cast<std::ptrdiff_t>(bytes),
+                                indices, GlStaticDrawArb);
+            } else {
+                glBindBufferARB(GlElementArrayBufferArb, name);
+            }
+            indices = nullptr; // from the start of the bound buffer
+        }
         if (glDrawRangeElementsEXT != nullptr) {
             glDrawRangeElementsEXT(GL_TRIANGLES, mesh.LowestVertex, mesh.HighestVertex, corners,
                                    type, indices);
@@ -156,6 +180,10 @@ void TModel::DrawArrays() {
             glNormal3f(mesh.LastNormal.X, mesh.LastNormal.Y, mesh.LastNormal.Z);
         }
         SendTexCoord(multitexture, Caustics, Meshes[index].Vertices[mesh.LastVertex]);
+    }
+    if (indexBuffers) {
+        // Other drawing gives its corners from our memory.
+        glBindBufferARB(GlElementArrayBufferArb, 0);
     }
     if (secondUnit) {
         glClientActiveTextureARB(GlTexture1Arb);

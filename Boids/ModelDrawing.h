@@ -12,9 +12,11 @@
 
 namespace tavren {
 
-// How TModel::Draw sends a model: from vertex arrays (what the programs use), or corner by
-// corner in immediate mode, the drawing the arrays must match pixel for pixel.
-enum class ModelDrawingPath { Arrays, Corners };
+// How TModel::Draw sends a model: from vertex arrays (what the programs use), their corners in
+// buffer objects where the GL offers them; from vertex arrays all in our memory (what a GL
+// without buffer objects gets); or corner by corner in immediate mode, the drawing the arrays
+// must match pixel for pixel.
+enum class ModelDrawingPath { Arrays, ClientArrays, Corners };
 
 // Process-wide, like the entry points; Arrays until changed.
 void SetModelDrawingPath(ModelDrawingPath path);

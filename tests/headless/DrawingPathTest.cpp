@@ -93,6 +93,15 @@ size_t DifferingBytes(const std::vector<uint8_t>& corners, const std::vector<uin
     return corners.size() == arrays.size() ? differing : corners.size() + arrays.size();
 }
 
+// The array drawing with its corners in buffer objects (the headless GL offers them) and all
+// in our memory, as on a GL without them.
+constexpr ModelDrawingPath ArrayPaths[] = {ModelDrawingPath::Arrays,
+                                           ModelDrawingPath::ClientArrays};
+
+std::string PathName(ModelDrawingPath path) {
+    return path == ModelDrawingPath::Arrays ? "buffers" : "client";
+}
+
 std::vector<int> FramesUpTo(int last) {
     std::vector<int> frames;
     for (int frame = 1; frame <= last; ++frame) {
@@ -116,16 +125,19 @@ TEST(DrawingPath, ArraysDrawTheScenesOfTheCornerDrawingByteForByte) {
     for (const SceneCase& sceneCase : cases) {
         SCOPED_TRACE(sceneCase.Name);
         const Frames corners = DrawScene(sceneCase, ModelDrawingPath::Corners);
-        const Frames arrays = DrawScene(sceneCase, ModelDrawingPath::Arrays);
         ASSERT_EQ(corners.size(), sceneCase.Checked.size());
-        ASSERT_EQ(arrays.size(), sceneCase.Checked.size());
-        for (size_t index = 0; index < corners.size(); ++index) {
-            const std::string name =
-                std::string(sceneCase.Name) + "-" + std::to_string(sceneCase.Checked[index]);
-            EXPECT_EQ(DifferingBytes(corners[index], arrays[index], sceneCase.Width,
-                                     sceneCase.Height, name),
-                      0u)
-                << "frame " << sceneCase.Checked[index];
+        for (const ModelDrawingPath path : ArrayPaths) {
+            SCOPED_TRACE(PathName(path));
+            const Frames arrays = DrawScene(sceneCase, path);
+            ASSERT_EQ(arrays.size(), sceneCase.Checked.size());
+            for (size_t index = 0; index < corners.size(); ++index) {
+                const std::string name = std::string(sceneCase.Name) + "-" + PathName(path) + "-" +
+                                         std::to_string(sceneCase.Checked[index]);
+                EXPECT_EQ(DifferingBytes(corners[index], arrays[index], sceneCase.Width,
+                                         sceneCase.Height, name),
+                          0u)
+                    << "frame " << sceneCase.Checked[index];
+            }
         }
     }
 }
@@ -174,13 +186,17 @@ Frames DrawFishAllRound(ModelDrawingPath path, int32_t size) {
 TEST(DrawingPath, ArraysDrawTheFishFromEverySideByteForByte) {
     constexpr int32_t Size = 256;
     const Frames corners = DrawFishAllRound(ModelDrawingPath::Corners, Size);
-    const Frames arrays = DrawFishAllRound(ModelDrawingPath::Arrays, Size);
-    ASSERT_EQ(corners.size(), arrays.size());
-    for (size_t index = 0; index < corners.size(); ++index) {
-        EXPECT_EQ(DifferingBytes(corners[index], arrays[index], Size, Size,
-                                 "fish-turn-" + std::to_string(index)),
-                  0u)
-            << "turn " << index;
+    Frames arrays;
+    for (const ModelDrawingPath path : ArrayPaths) {
+        SCOPED_TRACE(PathName(path));
+        arrays = DrawFishAllRound(path, Size);
+        ASSERT_EQ(corners.size(), arrays.size());
+        for (size_t index = 0; index < corners.size(); ++index) {
+            EXPECT_EQ(DifferingBytes(corners[index], arrays[index], Size, Size,
+                                     "fish-turn-" + PathName(path) + "-" + std::to_string(index)),
+                      0u)
+                << "turn " << index;
+        }
     }
     // The fish was in the picture: the close-up is not the clear colour alone.
     ASSERT_FALSE(arrays.empty());

@@ -1,5 +1,6 @@
 // Models drawn into the offscreen context: the pose that moves, the caustic frames that step,
 // the multitexture entry points that may be missing.
+#define GL_GLEXT_PROTOTYPES // glIsBuffer, which the GL library exports
 #include "Boids/Animate.h"
 #include "Boids/ExtOpenGL.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
@@ -127,9 +128,13 @@ TEST(ModelDrawing, NeverCallsMissingEntryPoints) {
     HeadlessRenderer renderer(8, 8);
     SetGlProcLoader([](const char*) -> GlProcedure { return nullptr; });
     FetchMultitextureEntryPoints();
+    FetchArrayDrawingEntryPoints();
     TModel terrain(true, true, MakeTextures);
     EXPECT_EQ(glActiveTextureARB, nullptr);
     EXPECT_EQ(glMultiTexCoord2fARB, nullptr);
+    EXPECT_EQ(glDrawRangeElementsEXT, nullptr);
+    EXPECT_EQ(glGenBuffersARB, nullptr);
+    EXPECT_EQ(glBindBufferARB, nullptr);
     ASSERT_TRUE(terrain.LoadFromFile(TexturedModelFile()));
 
     terrain.Materials[0].Apply();
@@ -170,6 +175,56 @@ TEST(ModelDrawing, RenderLeavesTheModelviewMatrixAsItFoundIt) {
     }
     // Frame 38 and half a second at 24 frames a second pass frame 40: back to frame 1.
     EXPECT_EQ(player.AnimModel->CurrentFrame, 1.0f);
+}
+
+// The buffer objects that hold the corners in this context, counted among the first names.
+int LiveBuffers() {
+    int live = 0;
+    for (GLuint name = 1; name <= 64; ++name) {
+        live += glIsBuffer(name) ? 1 : 0;
+    }
+    return live;
+}
+
+TEST(ModelDrawing, KeepsTheCornersInBufferObjectsMadeOnceAndLeavesNoneBound) {
+    HeadlessRenderer renderer(8, 8);
+    FetchArrayDrawingEntryPoints();
+    ASSERT_NE(glGenBuffersARB, nullptr) << "the offscreen GL offers buffer objects";
+    TModel terrain(false, false, MakeTextures);
+    ASSERT_TRUE(terrain.LoadFromFile(TexturedModelFile()));
+
+    terrain.Draw();
+    terrain.Draw();
+    EXPECT_EQ(LiveBuffers(), 2) << "one per mesh, made at the first draw";
+    GLint bound = -1;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+
+    // A mesh that changes makes the arrays anew; the old buffers go with the next draw.
+    terrain.Meshes[1].Triangles.push_back(terrain.Meshes[1].Triangles[0]);
+    terrain.Draw();
+    EXPECT_EQ(LiveBuffers(), 2);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(ExtensionList, NamesAnExtensionOnlyAsAWholeWord) {
+    const struct {
+        const char* List;
+        bool Listed;
+    } cases[] = {
+        {"GL_ARB_vertex_buffer_object", true},
+        {"GL_EXT_a GL_ARB_vertex_buffer_object GL_EXT_b", true},
+        {"GL_EXT_a GL_ARB_vertex_buffer_object", true},
+        {"GL_EXT_a GL_ARB_vertex_buffer_object ", true},
+        {"GL_ARB_vertex_buffer_object_rgb32 GL_EXT_a", false},
+        {"XGL_ARB_vertex_buffer_object", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(ListsExtension(entry.List, "GL_ARB_vertex_buffer_object"), entry.Listed)
+            << (entry.List != nullptr ? entry.List : "(none)");
+    }
 }
 
 } // namespace
