@@ -1,10 +1,37 @@
 #include "Textures.h"
 
+#include "ExtOpenGL.h"
 #include "MessageSink.h"
+#include "SoftwareRasteriser.h"
+
+#include <algorithm>
 
 namespace tavren {
 
 namespace {
+
+constexpr GLenum GlTextureMaxAnisotropyExt = 0x84FE;
+constexpr GLenum GlMaxTextureMaxAnisotropyExt = 0x84FF;
+// Enough for a floor seen at a grazing angle to stay sharp into the distance.
+constexpr GLfloat WantedAnisotropy = 8.0f;
+
+// Lets the sampler take more samples along the direction a surface is squeezed in, where the
+// GL offers it: far sand keeps its grain instead of blurring to its mean. A GL that draws with
+// the processor would pay for it with a third of its frame rate and more.
+void FilterAnisotropically() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr || IsSoftwareRasteriser(renderer)) {
+        return;
+    }
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!ListsExtension(extensions, "GL_EXT_texture_filter_anisotropic") &&
+        !ListsExtension(extensions, "GL_ARB_texture_filter_anisotropic")) {
+        return;
+    }
+    GLfloat most = 1.0f;
+    glGetFloatv(GlMaxTextureMaxAnisotropyExt, &most);
+    glTexParameterf(GL_TEXTURE_2D, GlTextureMaxAnisotropyExt, std::min(most, WantedAnisotropy));
+}
 
 // A picture becomes a texture, a failure a message.
 void UploadOrReport(const PictureResult& result, TextureName& texture) {
@@ -45,7 +72,11 @@ TextureName MakeTexture(uint16_t width, uint16_t height, GLenum format, const ui
     glBindTexture(GL_TEXTURE_2D, name);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Minified, a texel is read from the mipmap levels that match its size on screen, blended
+    // between the two nearest: without them far sand and folds of the floor shimmer from frame
+    // to frame.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    FilterAnisotropically();
 
     // The mipmap builder reads the rows with the unpack alignment; a tightly packed 24-bit
     // picture of an odd width would otherwise come out skewed and be read past its end.

@@ -96,7 +96,7 @@ TEST_F(TextureUploadTest, ABitmapBecomesAnRgbTextureWithEveryMipmapLevel) {
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magnification);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minification);
     EXPECT_EQ(magnification, GL_LINEAR);
-    EXPECT_EQ(minification, GL_LINEAR);
+    EXPECT_EQ(minification, GL_LINEAR_MIPMAP_LINEAR);
     GLint alphaBits = -1;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
     EXPECT_EQ(alphaBits, 0) << "a bitmap texture has no alpha";
@@ -230,6 +230,54 @@ TEST_F(TextureUploadTest, ATextureDrawnOverTheTargetShowsThePicture) {
     EXPECT_NEAR(bottomLeft[0], 89, 12);
     EXPECT_NEAR(bottomLeft[1], 103, 12);
     EXPECT_NEAR(bottomLeft[2], 77, 12);
+}
+
+// A checkerboard of single black and white texels, drawn sixteen times smaller than it is:
+// read from its smaller levels it is an even grey; read from the full picture alone it would be
+// whichever texels the pixel centres happen to hit, a pattern that crawls as the surface moves.
+TEST_F(TextureUploadTest, AMinifiedTextureIsDrawnFromItsSmallerLevels) {
+    constexpr uint16_t Side = 256;
+    std::vector<uint8_t> checkers(size_t(Side) * Side * 3);
+    for (size_t texel = 0; texel < size_t(Side) * Side; ++texel) {
+        const uint8_t value = ((texel % Side) + (texel / Side)) % 2 == 0 ? 255 : 0;
+        checkers[texel * 3] = checkers[texel * 3 + 1] = checkers[texel * 3 + 2] = value;
+    }
+    const TextureName texture = MakeTexture(Side, Side, GL_RGB, checkers.data());
+    // A software rasteriser (this one) keeps plain trilinear filtering.
+    GLfloat anisotropy = 0;
+    glGetTexParameterfv(GL_TEXTURE_2D, 0x84FE, &anisotropy);
+    EXPECT_EQ(anisotropy, 1.0f);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor3f(1, 1, 1);
+    // 16 x 16 pixels at the target's lower left, each pixel's centre on a texel's centre.
+    constexpr float Shift = 0.5f / Side;
+    constexpr float Edge = -1 + 2.0f / 16;
+    glBegin(GL_QUADS);
+    glTexCoord2f(Shift, Shift);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1 + Shift, Shift);
+    glVertex2f(Edge, -1);
+    glTexCoord2f(1 + Shift, 1 + Shift);
+    glVertex2f(Edge, -1 + 4.0f / 16);
+    glTexCoord2f(Shift, 1 + Shift);
+    glVertex2f(-1, -1 + 4.0f / 16);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+
+    const std::vector<uint8_t> pixels = Renderer->ReadPixels();
+    for (int row = 112; row < 128; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const uint8_t* pixel = &pixels[(size_t(row) * 256 + column) * 4];
+            EXPECT_NEAR(pixel[0], 128, 8) << column << ", " << row;
+        }
+    }
 }
 
 TEST_F(TextureUploadTest, EveryLoadMakesANewTexture) {
