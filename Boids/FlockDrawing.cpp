@@ -32,34 +32,71 @@ std::unique_ptr<TFlock> CreateFlock(int32_t modelCount, double areaHeight, doubl
     return school;
 }
 
-void DrawFlock(TFlock& school) {
-    std::vector<std::unique_ptr<SchoolModelPlayer>>& players = school.Players();
-    for (const std::unique_ptr<TBoid>& fish : school.Fish()) {
-        const double x = fish->GetX();
-        const double y = fish->GetY();
-        const double heading = fish->GetHeading();
-        const T2DCoord position(static_cast<float>(x / 100), static_cast<float>(y / 100));
-        // The point 20 units ahead of the fish.
-        const T2DCoord head(static_cast<float>((x + 20 * std::cos(heading)) / 100),
-                            static_cast<float>((y + 20 * std::sin(heading)) / 100));
-        const float bearing = TFlock::CompassBearing(position, head);
+namespace {
 
-        const int32_t slot = fish->GetModelIndex();
+// Where a fish is drawn in the plane, in drawing units, and which way it faces.
+struct FishPlace {
+    T2DCoord Position;
+    float Bearing = 0;
+};
+
+FishPlace PlaceOf(const TBoid& fish) {
+    const double x = fish.GetX();
+    const double y = fish.GetY();
+    const double heading = fish.GetHeading();
+    const T2DCoord position(static_cast<float>(x / 100), static_cast<float>(y / 100));
+    // The point 20 units ahead of the fish.
+    const T2DCoord head(static_cast<float>((x + 20 * std::cos(heading)) / 100),
+                        static_cast<float>((y + 20 * std::sin(heading)) / 100));
+    return {position, TFlock::CompassBearing(position, head)};
+}
+
+void DrawFish(std::unique_ptr<SchoolModelPlayer>& player, float x, float y, float bearing) {
+    const PushedMatrix fishPlace;
+    glTranslatef(x, y, 0);
+    glScalef(0.005f, 0.005f, 0.005f);
+    glRotatef(-bearing, 0, 0, 1);
+    // Fish farther back in the tilted plane are darker.
+    const float grey = 1 - y / 10;
+    glColor3f(grey, grey, grey);
+    try {
+        player->Render();
+    } catch (const ModelError&) {
+        player.reset();
+        throw;
+    }
+}
+
+} // namespace
+
+void DrawFlock(TFlock& school, const SchoolView& view) {
+    std::vector<std::unique_ptr<SchoolModelPlayer>>& players = school.Players();
+    const auto playerOf = [&](const TBoid& fish) -> std::unique_ptr<SchoolModelPlayer>* {
+        const int32_t slot = fish.GetModelIndex();
         if (slot < 0 || static_cast<size_t>(slot) >= players.size() || !players[slot]) {
-            continue;
+            return nullptr;
         }
-        const PushedMatrix fishPlace;
-        glTranslatef(position.X, position.Y, 0);
-        glScalef(0.005f, 0.005f, 0.005f);
-        glRotatef(-bearing, 0, 0, 1);
-        // Fish farther back in the tilted plane are darker.
-        const float grey = 1 - position.Y / 10;
-        glColor3f(grey, grey, grey);
-        try {
-            players[slot]->Render();
-        } catch (const ModelError&) {
-            players[slot].reset();
-            throw;
+        return &players[slot];
+    };
+    for (const std::unique_ptr<TBoid>& fish : school.Fish()) {
+        if (auto* player = playerOf(*fish)) {
+            const FishPlace place = PlaceOf(*fish);
+            DrawFish(*player, place.Position.X, place.Position.Y, place.Bearing);
+        }
+    }
+    // Where the wrapped area continues into the view, each fish of it that shows there.
+    for (const SchoolCopy& copy : view.VisibleCopies()) {
+        for (const std::unique_ptr<TBoid>& fish : school.Fish()) {
+            auto* player = playerOf(*fish);
+            if (player == nullptr) {
+                continue;
+            }
+            const FishPlace place = PlaceOf(*fish);
+            const float x = SchoolView::CopyX(copy, place.Position.X);
+            const float y = SchoolView::CopyY(copy, place.Position.Y);
+            if (view.Shows(x, y)) {
+                DrawFish(*player, x, y, place.Bearing);
+            }
         }
     }
 }

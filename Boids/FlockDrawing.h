@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Boid.h"
+#include "SceneView.h"
 #include "TextureName.h"
 #include "Timer.h"
 
@@ -20,8 +21,9 @@ std::unique_ptr<TFlock> CreateFlock(int32_t modelCount, double areaHeight, doubl
                                     std::unique_ptr<UniformRandom> random);
 
 // Draws every fish into the current modelview matrix, 100 simulation units to one drawing
-// unit, with its slot's player. A fish whose slot is empty is not drawn. A player whose model
-// fails while playing is taken out of its slot, and its error passes to the caller.
-void DrawFlock(TFlock& school);
+// unit, with its slot's player, and then again in each copy of the wrapped area that view shows,
+// where it shows there. A fish whose slot is empty is not drawn. A player whose model fails
+// while playing is taken out of its slot, and its error passes to the caller.
+void DrawFlock(TFlock& school, const SchoolView& view = {});
 
 } // namespace tavren

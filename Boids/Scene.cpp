@@ -18,6 +18,8 @@ namespace tavren {
 namespace {
 
 constexpr GLfloat FogColour[4] = {0.0f, 0.0f, 0.8f, 0.0f};
+// OpenGL 1.2's edge clamping; a GL without it keeps repeating.
+constexpr GLint GlClampToEdge = 0x812F;
 constexpr char ModelFailureCaption[] = "Tavren";
 
 using ProfileClock = std::chrono::steady_clock;
@@ -85,9 +87,11 @@ void RendererScene::ResizeScene(int32_t width, int32_t height) {
         height = 1;
     }
     glViewport(0, 0, width, height);
+    const ViewAngles view = ViewAnglesFor(width, height);
+    SchoolInView = SchoolView(view);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<GLdouble>(width) / static_cast<GLdouble>(height), 1.0, 100.0);
+    gluPerspective(view.FovY, view.Aspect, NearPlane, FarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -112,6 +116,12 @@ void RendererScene::SetUpScene() {
     const std::string& data = Inputs.DataFolder;
     BackgroundTexture = 0;
     Inputs.LoadPicture(data + "Tavren200.bmp", BackgroundTexture);
+    if (BackgroundTexture != 0) {
+        // The strip's top and bottom rows end there: repeated, the dark top would bleed into the
+        // bottom edge, where the strip meets the fogged sand.
+        glBindTexture(GL_TEXTURE_2D, BackgroundTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlClampToEdge);
+    }
 
     ClockSource& clock = *Inputs.Clock;
     std::unique_ptr<UniformRandom> random =
@@ -138,17 +148,19 @@ void RendererScene::DrawScene() {
     ProfileClock::time_point since = ProfileClock::now();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    glTranslatef(-4.5f, -2.0f, -5.0f);
+    glTranslatef(CameraX, CameraY, CameraZ);
     EndPart(profile, &SceneProfile::RestSeconds, since);
 
     // The school's 10 x 10 square, tilted away from the viewer.
     glPushMatrix();
-    glRotatef(-45.0f, 1.0f, 0.0f, 0.0f);
+    glRotatef(SchoolTiltDegrees, 1.0f, 0.0f, 0.0f);
     if (SceneSchool) {
         SceneSchool->Update();
         EndPart(profile, &SceneProfile::SimulationSeconds, since);
         try {
-            DrawFlock(*SceneSchool);
+            if (Includes(Inputs.Parts, SceneParts::School)) {
+                DrawFlock(*SceneSchool, SchoolInView);
+            }
         } catch (const ModelError& error) {
             ReportModelFailure(error);
         }
@@ -159,12 +171,14 @@ void RendererScene::DrawScene() {
     if (glActiveTextureARB != nullptr) {
         glActiveTextureARB(GlTexture0Arb);
     }
-    DrawBackground();
+    if (Includes(Inputs.Parts, SceneParts::Background)) {
+        DrawBackground();
+    }
     glDisable(GL_TEXTURE_2D);
     EndPart(profile, &SceneProfile::RestSeconds, since);
 
     // Turned by 20 degrees about x in all, with the player's own quarter turn.
-    if (SceneTerrain) {
+    if (SceneTerrain && Includes(Inputs.Parts, SceneParts::Floor)) {
         const PushedMatrix floorPlace;
         glTranslatef(6.5f, -2.0f, -1.5f);
         glRotatef(-70.0f, 1.0f, 0.0f, 0.0f);

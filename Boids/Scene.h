@@ -6,6 +6,7 @@
 #include "Animate.h"
 #include "Boid.h"
 #include "RendererShell.h"
+#include "SceneView.h"
 #include "Settings.h"
 #include "TextureName.h"
 #include "Timer.h"
@@ -26,6 +27,22 @@ struct SceneProfile {
     int64_t Frames = 0;
 };
 
+// What a frame draws; tests and tools leave parts out to see what each part covers.
+enum class SceneParts : uint32_t {
+    School = 1,
+    Background = 2,
+    Floor = 4,
+    All = School | Background | Floor,
+};
+
+constexpr bool Includes(SceneParts parts, SceneParts part) {
+    return (static_cast<uint32_t>(parts) & static_cast<uint32_t>(part)) != 0;
+}
+
+constexpr SceneParts operator|(SceneParts a, SceneParts b) {
+    return static_cast<SceneParts>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+
 // Everything the scene is built from; the programs' entries and the tools read the settings
 // and the data folder and hand them over here.
 struct SceneInputs {
@@ -41,6 +58,8 @@ struct SceneInputs {
     SceneProfile* Profile = nullptr;
     // What turns a picture file into a texture; LoadTexture when empty.
     TextureLoaderFunction LoadPicture;
+    // What each frame draws.
+    SceneParts Parts = SceneParts::All;
 };
 
 // The scene: set up once, then drawn frame after frame; the shell calls it through SceneHooks.
@@ -51,7 +70,8 @@ public:
     RendererScene(const RendererScene&) = delete;
     RendererScene& operator=(const RendererScene&) = delete;
 
-    // Called whenever the client size is set. A height of 0 is treated as 1.
+    // Called whenever the client size is set. A height of 0 is treated as 1. Views narrower
+    // than 4 : 3 keep the width of a 4 : 3 view and open upward and downward instead.
     void ResizeScene(int32_t width, int32_t height) override;
     // Called once, with the context current, after the first ResizeScene. A model that cannot
     // be read is reported and left out; the rest of the scene is drawn.
@@ -73,6 +93,7 @@ private:
     void DrawBackground() const;
 
     SceneInputs Inputs;
+    SchoolView SchoolInView;
     std::unique_ptr<TFlock> SceneSchool;
     std::unique_ptr<TAnimate> SceneTerrain;
     TextureName BackgroundTexture = 0;

@@ -28,6 +28,13 @@ constexpr float GlobeX = 850.0f;
 constexpr float GlobeY = 66.0f;
 constexpr float GlobeRadius = 42.0f;
 
+// Below the strip the sea floor runs out into the fog until only the fog's colour is left of
+// it; the strip's lower rows turn to that colour, so that sand and water meet without an edge.
+// The strip is fogged too, but a colour equal to the fog's stays what it is.
+const Colour FarWater = Rgb(0, 0, 204);
+constexpr float HorizonGlowFrom = 78.0f;
+constexpr float HorizonGlowTo = Height - 2.0f;
+
 // The water of a row without murk, shafts or specks.
 Colour PlainWater(float y) {
     const float depth = y / Height;
@@ -114,6 +121,12 @@ Picture PaintBackground() {
             const float featured = SmoothStep(CalmEdge, FeaturedFrom, fromEdge);
             picture.At(x, y) =
                 Mix(PlainWater(y + 0.5f), picture.At(x, y) + Colour{grain, grain, grain}, featured);
+        }
+    }
+    for (int y = 0; y < Height; ++y) {
+        const float glow = std::pow(SmoothStep(HorizonGlowFrom, HorizonGlowTo, y + 0.5f), 1.4f);
+        for (int x = 0; x < Width; ++x) {
+            picture.At(x, y) = Mix(picture.At(x, y), FarWater, glow);
         }
     }
     return picture;

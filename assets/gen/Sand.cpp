@@ -28,7 +28,7 @@ float RippleLight(float u, float v) {
     const float trough = std::exp(-std::pow(std::min(f, 1.0f - f) / 0.05f, 2.0f));
     const float shade = std::tanh(0.35f * slope) * (1.0f - 0.6f * crest - 0.6f * trough);
     const float strength = 0.55f + 0.45f * PeriodicFractal(u, v, 2, 2, 0.5f, 89u);
-    return 1.0f + 0.12f * strength * shade + 0.05f * crest * strength;
+    return 1.0f + 0.16f * strength * shade + 0.05f * crest * strength;
 }
 
 // Grains: a soft blob in every cell of a fine grid, each with its own tone; a few are dark
@@ -48,10 +48,10 @@ Colour Grain(float x, float y) {
             if (d < nearest) {
                 nearest = d;
                 const float pick = HashUnit(gx, gy, 5u);
-                const float shade = 0.88f + 0.24f * HashUnit(gx, gy, 6u);
+                const float shade = 0.92f + 0.16f * HashUnit(gx, gy, 6u);
                 tone = Colour{shade, shade, shade};
-                if (pick < 0.05f) {
-                    tone = Rgb(150, 150, 165);
+                if (pick < 0.02f) {
+                    tone = Rgb(196, 196, 210);
                 } else if (pick > 0.97f) {
                     tone = Rgb(300, 300, 300);
                 } else if (pick > 0.90f) {
@@ -62,7 +62,7 @@ Colour Grain(float x, float y) {
     }
     // The gaps between grains are a little darker.
     const float edge = SmoothStep(0.35f, 0.75f, nearest);
-    return Mix(tone, Colour{0.86f, 0.86f, 0.9f}, edge);
+    return Mix(tone, Colour{0.92f, 0.92f, 0.95f}, edge);
 }
 
 } // namespace
@@ -74,7 +74,7 @@ Picture PaintSand() {
             const float u = (x + 0.5f) / big.Width();
             const float v = (y + 0.5f) / big.Height();
             const float patches = PeriodicFractal(u, v, 4, 4, 0.5f, 31u);
-            Colour colour = Mix(Rgb(132, 146, 176), Rgb(186, 196, 216), patches);
+            Colour colour = Mix(Rgb(178, 192, 216), Rgb(220, 228, 242), patches);
             colour = colour * RippleLight(u, v);
             const float clumps = PeriodicNoise(u * 64.0f, v * 64.0f, 64, 8u) - 0.5f;
             colour = colour * (1.0f + 0.10f * clumps);

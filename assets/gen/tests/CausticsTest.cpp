@@ -74,14 +74,23 @@ TEST(Caustics, TheFramesLoop) {
     EXPECT_LE(MeanDifference(frames[31], frames[0]), largest);
 }
 
-TEST(Caustics, BrightLinesOnGrey) {
-    std::vector<float> frame = Frame(0);
-    std::sort(frame.begin(), frame.end());
-    const float median = frame[frame.size() / 2];
-    EXPECT_GT(median, 80.0f);
-    EXPECT_LT(median, 170.0f);
-    EXPECT_GT(frame[frame.size() * 99 / 100], 235.0f) << "the brightest lines reach near white";
-    EXPECT_GT(frame.front(), 60.0f) << "no black: the floor is never unlit";
+// Sunlight on sand: the cells between the lines keep most of the light, so the sand stays
+// readable under them; the lines are thin and bright, and where they cross they reach white.
+TEST(Caustics, ThinBrightLinesOnLightCells) {
+    for (int f = 0; f < 32; ++f) {
+        std::vector<float> frame = Frame(f);
+        std::sort(frame.begin(), frame.end());
+        const float median = frame[frame.size() / 2];
+        EXPECT_GT(median, 140.0f) << "frame " << f;
+        EXPECT_LT(median, 190.0f) << "frame " << f;
+        EXPECT_GT(frame.front(), 130.0f) << "frame " << f << ": no dark patches";
+        EXPECT_GE(frame.back(), 250.0f) << "frame " << f << ": the crossings reach white";
+        const float halfway = (median + 255.0f) / 2;
+        const auto bright =
+            std::count_if(frame.begin(), frame.end(), [&](float grey) { return grey > halfway; });
+        EXPECT_LT(static_cast<double>(bright) / frame.size(), 0.12)
+            << "frame " << f << ": thin lines";
+    }
 }
 
 } // namespace
