@@ -15,14 +15,19 @@ constexpr GLenum GlMaxTextureMaxAnisotropyExt = 0x84FF;
 // Enough for a floor seen at a grazing angle to stay sharp into the distance.
 constexpr GLfloat WantedAnisotropy = 8.0f;
 
-// Lets the sampler take more samples along the direction a surface is squeezed in, where the
-// GL offers it: far sand keeps its grain instead of blurring to its mean. A GL that draws with
-// the processor would pay for it with a third of its frame rate and more.
-void FilterAnisotropically() {
+// Minified, a texel is read from the mipmap level that matches its size on screen: without the
+// levels far sand and folds of the floor shimmer from frame to frame. A GL in hardware blends
+// the two nearest levels and takes more samples along the direction a surface is squeezed in,
+// where it offers that, so far sand keeps its grain instead of blurring to its mean. A GL that
+// draws with the processor pays for each sample with frame rate: it reads the nearest level
+// alone.
+void SetMinification() {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (renderer == nullptr || IsSoftwareRasteriser(renderer)) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         return;
     }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!ListsExtension(extensions, "GL_EXT_texture_filter_anisotropic") &&
         !ListsExtension(extensions, "GL_ARB_texture_filter_anisotropic")) {
@@ -72,11 +77,7 @@ TextureName MakeTexture(uint16_t width, uint16_t height, GLenum format, const ui
     glBindTexture(GL_TEXTURE_2D, name);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Minified, a texel is read from the mipmap levels that match its size on screen, blended
-    // between the two nearest: without them far sand and folds of the floor shimmer from frame
-    // to frame.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    FilterAnisotropically();
+    SetMinification();
 
     // The mipmap builder reads the rows with the unpack alignment; a tightly packed 24-bit
     // picture of an odd width would otherwise come out skewed and be read past its end.

@@ -22,8 +22,9 @@ void LoadTgaFile(const std::string& fileName, TextureName& texture);
 
 // A new texture, bound to GL_TEXTURE_2D on the active unit, with every mipmap level built from
 // pixels (format GL_RGB or GL_RGBA, rows starting on multiples of rowAlignment bytes). Sets the
-// unit's environment to GL_MODULATE, magnification to GL_LINEAR and minification to trilinear
-// filtering of the levels, anisotropic where the GL offers it.
+// unit's environment to GL_MODULATE, magnification to GL_LINEAR and minification to filtering
+// of the levels: trilinear, and anisotropic where offered, on a GL in hardware; the nearest
+// level alone on one that draws with the processor.
 TextureName MakeTexture(uint16_t width, uint16_t height, GLenum format, const uint8_t* pixels,
                         int rowAlignment = 4);
 
