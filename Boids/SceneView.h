@@ -99,7 +99,9 @@ public:
     bool Shows(float x, float y) const { return Outside(SchoolPointInEye(x, y)) <= FishReach; }
 
     // Where a copy's fish is drawn, given the fish's place in the area.
-    static float CopyX(const SchoolCopy& copy, float x) { return x + copy.Across * SchoolAreaUnits; }
+    static float CopyX(const SchoolCopy& copy, float x) {
+        return x + copy.Across * SchoolAreaUnits;
+    }
     static float CopyY(const SchoolCopy& copy, float y) { return y + copy.Back * SchoolAreaUnits; }
 
 private:

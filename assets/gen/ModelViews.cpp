@@ -1,6 +1,7 @@
 #include "ModelViews.h"
 
 #include "Random.h"
+#include "SceneSpace.h"
 
 #include <cmath>
 #include <map>
@@ -131,14 +132,15 @@ Picture DrawFishLit(const ModelText& fish, const Picture& skin, float frame) {
 
 Picture DrawTerrainTop(const ModelText& terrain, const Picture& sand, const Picture& caustic) {
     constexpr int Width = 480;
-    constexpr float HalfWidth = 240.0f;
-    constexpr float HalfHeight = 160.0f;
+    constexpr float HalfWidth = 12.0f;
+    constexpr float HalfHeight = 8.0f;
     const int height = static_cast<int>(Width * HalfHeight / HalfWidth);
     Raster raster(Width * Supersample, height * Supersample, Rgb(20, 24, 32),
                   Mat4::Orthographic(-HalfWidth, HalfWidth, -HalfHeight, HalfHeight, 1.0f, 400.0f));
-    // From above, x to the right and -z (the far side in the scene) up.
-    const Mat4 view =
-        Mat4::Translation({10.0f, -10.0f, -200.0f}) * Mat4::Rotation(90.0f, {1.0f, 0.0f, 0.0f});
+    // The near part of the floor as the scene places it, from above: the scene's x to the right
+    // and its far side up, from 2 to 18 units in front of the eye.
+    const Mat4 view = Mat4::Translation({0.0f, -10.0f, -200.0f}) *
+                      Mat4::Rotation(90.0f, {1.0f, 0.0f, 0.0f}) * FloorToEye();
     DrawModel(raster, terrain, 1.0f, view, {1, 1, 1}, &sand, &caustic, Unlit);
     return Downsample(raster.Image(), Supersample);
 }

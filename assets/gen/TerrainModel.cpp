@@ -45,7 +45,7 @@ float SmoothMin(float a, float b, float k) {
 // the sand meets the water without an edge.
 float FloorHeight(float x, float depth) {
     const float plain = -2.9f + 0.085f * (depth - 5.0f);
-    const float climb = 0.0175f * std::pow(std::max(0.0f, depth - 32.0f), 2.0f);
+    const float climb = 0.0051f * std::pow(std::max(0.0f, depth - 32.0f), 2.0f);
     const float u = x / 40.0f;
     const float w = depth / 40.0f;
     const float swell = std::sin(2.0f * Pi * (3.1f * u + 1.7f * w) + 0.7f) * 0.5f +

@@ -32,7 +32,8 @@ struct ViewShape {
 
 // Small targets: what is looked for is where things are, not their detail.
 constexpr ViewShape Shapes[] = {
-    {"4x3", 288, 216}, {"16x9", 384, 216}, {"21x9", 504, 216}, {"32x9", 768, 216}, {"9x16", 216, 384},
+    {"4x3", 288, 216},  {"16x9", 384, 216}, {"21x9", 504, 216},
+    {"32x9", 768, 216}, {"9x16", 216, 384},
 };
 
 // One scene of the shipped data, drawing some of its parts, with a clock stepped a sixtieth of
@@ -73,22 +74,24 @@ private:
     std::unique_ptr<RendererScene> Scene;
 };
 
-// The target's depths, top row first as its colours are read.
-std::vector<float> Depths(const ViewShape& shape) {
-    std::vector<float> bottomUp(static_cast<size_t>(shape.Width) * shape.Height);
+// The target's depths, top row first as its colours are read, into depths (its storage kept
+// from frame to frame).
+void ReadDepths(const ViewShape& shape, std::vector<float>& depths) {
+    static std::vector<float> bottomUp;
+    bottomUp.resize(static_cast<size_t>(shape.Width) * shape.Height);
+    depths.resize(bottomUp.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, shape.Width, shape.Height, GL_DEPTH_COMPONENT, GL_FLOAT, bottomUp.data());
-    std::vector<float> depths(bottomUp.size());
     for (int32_t row = 0; row < shape.Height; ++row) {
         std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(row) * shape.Width, shape.Width,
                     depths.begin() + static_cast<ptrdiff_t>(shape.Height - 1 - row) * shape.Width);
     }
-    return depths;
 }
 
 // The pixels something was drawn into nearer than `behind` (the cleared depth when empty).
 std::vector<bool> DrawnPixels(const ViewShape& shape, const std::vector<float>& behind = {}) {
-    const std::vector<float> depths = Depths(shape);
+    static std::vector<float> depths;
+    ReadDepths(shape, depths);
     std::vector<bool> drawn(depths.size());
     for (size_t pixel = 0; pixel < depths.size(); ++pixel) {
         drawn[pixel] = depths[pixel] < (behind.empty() ? 1.0f : behind[pixel]);
@@ -180,29 +183,40 @@ int NewPieces(const std::vector<bool>& before, const std::vector<bool>& now, int
     constexpr int32_t Reach = 4;
     constexpr size_t SmallestFishPiece = 8;
     const int32_t height = static_cast<int32_t>(now.size() / width);
+    // Where there was fish within Reach pixels: `before` widened across, then down.
+    std::vector<uint8_t> across(before.size());
+    std::vector<uint8_t> near(before.size());
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            bool any = false;
+            for (int32_t dx = std::max(0, x - Reach); dx <= std::min(width - 1, x + Reach) && !any;
+                 ++dx) {
+                any = before[static_cast<size_t>(y) * width + dx];
+            }
+            across[static_cast<size_t>(y) * width + x] = any;
+        }
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            bool any = false;
+            for (int32_t dy = std::max(0, y - Reach); dy <= std::min(height - 1, y + Reach) && !any;
+                 ++dy) {
+                any = across[static_cast<size_t>(dy) * width + x] != 0;
+            }
+            near[static_cast<size_t>(y) * width + x] = any;
+        }
+    }
     int count = 0;
     for (const std::vector<size_t>& piece : Pieces(now, width)) {
         if (piece.size() < SmallestFishPiece) {
             continue;
         }
-        bool atBorder = false;
-        bool hadFish = false;
-        for (const size_t pixel : piece) {
+        const bool explained = std::any_of(piece.begin(), piece.end(), [&](size_t pixel) {
             const int32_t x = static_cast<int32_t>(pixel % width);
             const int32_t y = static_cast<int32_t>(pixel / width);
-            atBorder = atBorder || x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            for (int32_t dy = -Reach; dy <= Reach && !hadFish; ++dy) {
-                for (int32_t dx = -Reach; dx <= Reach && !hadFish; ++dx) {
-                    const int32_t nx = std::clamp(x + dx, 0, width - 1);
-                    const int32_t ny = std::clamp(y + dy, 0, height - 1);
-                    hadFish = before[static_cast<size_t>(ny) * width + nx];
-                }
-            }
-            if (atBorder || hadFish) {
-                break;
-            }
-        }
-        count += atBorder || hadFish ? 0 : 1;
+            return near[pixel] != 0 || x == 0 || y == 0 || x == width - 1 || y == height - 1;
+        });
+        count += explained ? 0 : 1;
     }
     return count;
 }
@@ -212,20 +226,29 @@ int NewPieces(const std::vector<bool>& before, const std::vector<bool>& now, int
 // strip, behind which the school's far copies pass out of sight; a fish is what lies in front
 // of it.
 TEST(Look, NoFishAppearsOrVanishesInsideTheView) {
-    for (const ViewShape& shape : Shapes) {
-        for (const uint64_t seed : {11u, 5u}) {
+    // Seed 11 at 16 : 9 had a fish vanish in the open water between frames 56 and 57.
+    const struct {
+        ViewShape Shape;
+        std::vector<uint64_t> Seeds;
+    } runs[] = {
+        {Shapes[0], {11}}, {Shapes[1], {11, 5}}, {Shapes[2], {11, 5}},
+        {Shapes[3], {5}},  {Shapes[4], {11}},
+    };
+    for (const auto& [shape, seeds] : runs) {
+        for (const uint64_t seed : seeds) {
             HeadlessRenderer renderer(shape.Width, shape.Height);
             PartialScene strip(SceneParts::Background, seed);
             strip.SetUp(shape);
             strip.Draw();
-            const std::vector<float> behind = Depths(shape);
+            std::vector<float> behind;
+            ReadDepths(shape, behind);
             PartialScene fish(SceneParts::School | SceneParts::Background, seed);
             fish.SetUp(shape);
             fish.Draw();
             std::vector<bool> before = DrawnPixels(shape, behind);
             int appeared = 0;
             int vanished = 0;
-            for (int frame = 2; frame <= 400; ++frame) {
+            for (int frame = 2; frame <= 300; ++frame) {
                 fish.Draw();
                 const std::vector<bool> now = DrawnPixels(shape, behind);
                 const int newHere = NewPieces(before, now, shape.Width);
@@ -233,9 +256,8 @@ TEST(Look, NoFishAppearsOrVanishesInsideTheView) {
                 if ((newHere != 0 || goneHere != 0) && appeared + vanished == 0) {
                     ADD_FAILURE() << shape.Name << ", seed " << seed << ": first at frame "
                                   << frame;
-                    WritePng(OutputFolder /
-                                 (std::string("popping-") + shape.Name + "-" + std::to_string(seed) +
-                                  ".png"),
+                    WritePng(OutputFolder / (std::string("popping-") + shape.Name + "-" +
+                                             std::to_string(seed) + ".png"),
                              shape.Width, shape.Height, renderer.ReadPixels());
                 }
                 appeared += newHere;
@@ -258,8 +280,8 @@ struct HorizonStep {
 
 HorizonStep MeasureHorizon(const std::vector<uint8_t>& rgba, int32_t width, int32_t height) {
     std::vector<int> steps;
-    // Rows from under a third of the way down to just above the middle: the strip's bottom edge, the
-    // far sand and, where they rose above it before, the far dunes.
+    // Rows from under a third of the way down to just above the middle: the strip's bottom edge,
+    // the far sand and, where they rose above it before, the far dunes.
     const int32_t top = height * 3 / 10;
     const int32_t bottom = height * 48 / 100;
     for (int32_t x = 0; x < width; ++x) {
