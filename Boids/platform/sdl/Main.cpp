@@ -307,6 +307,12 @@ std::string EnvironmentValue(const char* name) {
 
 // SDL falls back to a driver that shows nothing when no display opens; that is no use here.
 bool SdlHasADisplay() {
+    const std::string drivers =
+        SdlVideoDrivers({EnvironmentValue("SDL_VIDEODRIVER"), EnvironmentValue("WAYLAND_DISPLAY"),
+                         EnvironmentValue("WAYLAND_SOCKET"), EnvironmentValue("XDG_RUNTIME_DIR")});
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -392,6 +398,10 @@ int RunRenderer(const std::vector<std::string>& arguments) {
     const HackOptions& options = commandLine.Options;
     if (options.Help) {
         std::cout << HackUsage(ProgramName);
+        return 0;
+    }
+    if (options.Version) {
+        std::cout << HackVersion(ProgramName);
         return 0;
     }
     InstallStopSignals();
