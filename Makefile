@@ -79,6 +79,7 @@ installables: deps-linux
 PREFIX ?= /usr/local
 install: installables
 	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)" --strip
+	@[ -z "$(AS_OWNER)" ] || chown "$(TREE_OWNER):" build/default/install_manifest.txt
 
 uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/libexec/xscreensaver/tavren" "$(DESTDIR)$(PREFIX)/bin/tavren" \
