@@ -48,18 +48,17 @@ protected:
         ASSERT_EQ(chmod(Runtime.Path().c_str(), 0700), 0);
         const int log = open(WestonLog.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
         ASSERT_GE(log, 0);
-        Weston.emplace(
-            std::vector<std::string>{"weston", "--backend=x11-backend.so", "--use-pixman",
-                                     "--width=" + std::to_string(Width),
-                                     "--height=" + std::to_string(Height),
-                                     std::string("--socket=") + Socket, "--idle-time=0",
-                                     "--no-config"},
-            ProcessEnvironment::Inherited()
-                .Set("DISPLAY", Xvfb.DisplayName())
-                .Set("XDG_RUNTIME_DIR", Runtime.Path().string())
-                .Unset("WAYLAND_DISPLAY")
-                .Unset("WAYLAND_SOCKET"),
-            ChildDescriptors{log, log, {}});
+        Weston.emplace(std::vector<std::string>{"weston", "--backend=x11-backend.so",
+                                                "--use-pixman", "--width=" + std::to_string(Width),
+                                                "--height=" + std::to_string(Height),
+                                                std::string("--socket=") + Socket, "--idle-time=0",
+                                                "--no-config"},
+                       ProcessEnvironment::Inherited()
+                           .Set("DISPLAY", Xvfb.DisplayName())
+                           .Set("XDG_RUNTIME_DIR", Runtime.Path().string())
+                           .Unset("WAYLAND_DISPLAY")
+                           .Unset("WAYLAND_SOCKET"),
+                       ChildDescriptors{log, log, {}});
         close(log);
         ASSERT_TRUE(Client.WaitForWindow("Weston Compositor - screen0", 30s))
             << "weston did not start:\n"
