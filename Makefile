@@ -5,11 +5,15 @@ SHELL := /bin/bash
 FRAME_PNG := $(CURDIR)/build/default/last-frame.png
 DATA_FOLDER := $(CURDIR)/build/default/data
 
-.PHONY: deps build build-windows build-debug build-fuzz run test fuzz format format-check clean \
-        release install uninstall
+.PHONY: deps deps-linux build build-windows build-debug build-fuzz run test fuzz format \
+        format-check clean release installables install uninstall deb
 
+# Every package that building and testing need; `deps-linux` only those of the Linux programs.
 deps:
 	@tools/install-deps.sh
+
+deps-linux:
+	@tools/install-deps.sh linux
 
 build: deps
 	cmake --preset default
@@ -59,18 +63,36 @@ format:
 format-check: deps
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
-# The renderer as a screensaver under PREFIX (DESTDIR for a staging tree): see
+# Run as root (sudo) in a tree of another user's, the build runs as that user, so that no file
+# of root's is left in the tree.
+TREE_OWNER := $(shell stat -c %U .)
+AS_OWNER := $(if $(filter 0,$(shell id -u)),$(if $(filter root,$(TREE_OWNER)),,runuser -u $(TREE_OWNER) --))
+
+# What an install takes from the Linux build, built where missing: the renderer and its data.
+# A build folder made here leaves the tests out; `make build` brings them in again.
+installables: deps-linux
+	@[ -f build/default/CMakeCache.txt ] || $(AS_OWNER) cmake --preset default -DBUILD_TESTING=OFF
+	$(AS_OWNER) cmake --build build/default --target tavren_installables
+
+# The renderer as a screensaver under PREFIX (DESTDIR for a staging tree), stripped: see
 # cmake/LinuxInstall.cmake for the layout.
 PREFIX ?= /usr/local
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)"
+install: installables
+	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)" --strip
+	@[ -z "$(AS_OWNER)" ] || chown "$(TREE_OWNER):" build/default/install_manifest.txt
 
 uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/libexec/xscreensaver/tavren" "$(DESTDIR)$(PREFIX)/bin/tavren" \
 	  "$(DESTDIR)$(PREFIX)/share/xscreensaver/config/tavren.xml" \
 	  "$(DESTDIR)$(PREFIX)/share/applications/screensavers/tavren.desktop" \
-	  "$(DESTDIR)$(PREFIX)/share/man/man6/tavren.6"
-	rm -rf "$(DESTDIR)$(PREFIX)/share/tavren"
+	  "$(DESTDIR)$(PREFIX)/share/man/man6/tavren.6.gz"
+	rm -rf "$(DESTDIR)$(PREFIX)/share/tavren" "$(DESTDIR)$(PREFIX)/share/doc/tavren"
+
+# The Debian package of the same install under /usr: build/deb/tavren_<version>_<arch>.deb
+# (cmake/LinuxPackage.cmake).
+deb: installables
+	$(AS_OWNER) cpack --config build/default/CPackConfig.cmake -B build/deb
+	@rm -rf build/deb/_CPack_Packages
 
 clean:
 	rm -rf build

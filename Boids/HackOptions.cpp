@@ -86,6 +86,8 @@ HackCommandLine ParseHackOptions(const std::vector<std::string>& arguments) {
             options.ShowFps = true;
         } else if (name == "help" || name == "h") {
             options.Help = true;
+        } else if (name == "version") {
+            options.Version = true;
         } else {
             result.Error = "unknown option: " + argument;
             return result;
@@ -97,7 +99,7 @@ HackCommandLine ParseHackOptions(const std::vector<std::string>& arguments) {
 std::string HackUsage(std::string_view programName) {
     std::string usage = "usage: ";
     usage += programName;
-    usage += " [--window | --root | --window-id N] [--fish N] [--fps] [--help]\n"
+    usage += " [--window | --root | --window-id N] [--fish N] [--fps] [--help] [--version]\n"
              "  --window        a full-screen window of its own (the default); Escape or a\n"
              "                  mouse move ends it\n"
              "  --root          draw on the window in XSCREENSAVER_WINDOW, or on the root window\n"
@@ -106,9 +108,26 @@ std::string HackUsage(std::string_view programName) {
              "                  Tavren.ini)\n"
              "  --fps           show the frames per second in the lower left corner\n"
              "  --help          show this text\n"
+             "  --version       show the name and version (" TAVREN_VERSION ")\n"
              "The data folder: TAVREN_DATA, else $XDG_DATA_HOME/Tavren_Data when it holds the\n"
              "models, else the installed share/tavren.\n";
     return usage;
+}
+
+std::string HackVersion(std::string_view programName) {
+    std::string version(programName);
+    version += " " TAVREN_VERSION "\n";
+    return version;
+}
+
+std::string SdlVideoDrivers(const DisplayEnvironment& environment) {
+    const bool waylandReachable = !environment.WaylandSocket.empty() ||
+                                  environment.WaylandDisplay.starts_with('/') ||
+                                  !environment.XdgRuntimeDir.empty();
+    if (!environment.SdlVideoDriver.empty() || waylandReachable) {
+        return {};
+    }
+    return "x11,KMSDRM";
 }
 
 std::string FindDataFolder(const DataFolderEnvironment& environment,

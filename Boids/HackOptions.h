@@ -33,6 +33,8 @@ struct HackOptions {
     bool ShowFps = false;
     // --help: the usage on standard output, and nothing else.
     bool Help = false;
+    // --version: the name and version on standard output, and nothing else.
+    bool Version = false;
 };
 
 // Options or, for a command line that cannot be used, a one-line error.
@@ -47,6 +49,23 @@ HackCommandLine ParseHackOptions(const std::vector<std::string>& arguments);
 
 // The usage text, several lines ending in a line break.
 std::string HackUsage(std::string_view programName);
+
+// "NAME VERSION" and a line break: the answer to --version.
+std::string HackVersion(std::string_view programName);
+
+// What decides which of SDL's video drivers may open a window of the program's own.
+struct DisplayEnvironment {
+    std::string SdlVideoDriver; // SDL_VIDEODRIVER
+    std::string WaylandDisplay; // WAYLAND_DISPLAY
+    std::string WaylandSocket;  // WAYLAND_SOCKET
+    std::string XdgRuntimeDir;  // XDG_RUNTIME_DIR
+};
+
+// The drivers for SDL_HINT_VIDEODRIVER, or empty to leave the choice to SDL (and to
+// SDL_VIDEODRIVER). A Wayland display is reached through WAYLAND_SOCKET, an absolute
+// WAYLAND_DISPLAY or a socket in XDG_RUNTIME_DIR; where none of them is there, Wayland is left
+// out, and so are SDL's drivers that show nothing.
+std::string SdlVideoDrivers(const DisplayEnvironment& environment);
 
 // A window number as X prints them: decimal, or hexadecimal after "0x". Empty when it is not
 // one, or is 0.

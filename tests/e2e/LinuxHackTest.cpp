@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"RootEmptyData", {"--root"}, true, 3s}),
     [](const testing::TestParamInfo<StopCase>& info) { return info.param.Name; });
 
-// Runs that end at once, before any window: help, a bad command line, no display.
+// Runs that end at once, before any window: help, version, a bad command line, no display
+// (with nothing of Wayland's in the environment).
 struct AtOnceCase {
     const char* Name;
     std::vector<std::string> Arguments;
@@ -246,6 +247,7 @@ TEST_P(LinuxAtOnceTest, EndsAtOnceAndSaysWhy) {
                           ProcessEnvironment::Inherited()
                               .Set("DISPLAY", ":97")
                               .Unset("WAYLAND_DISPLAY")
+                              .Unset("XDG_RUNTIME_DIR")
                               .Unset("SDL_VIDEODRIVER"),
                           {outputFile, errorFile, {}});
     close(outputFile);
@@ -257,8 +259,9 @@ TEST_P(LinuxAtOnceTest, EndsAtOnceAndSaysWhy) {
     };
     const std::string said = read(output);
     const std::string complained = read(errors);
-    EXPECT_NE(said.find(c.Output), std::string::npos) << said;
-    EXPECT_NE(complained.find(c.Error), std::string::npos) << complained;
+    // Our own words come first: no library speaks before them.
+    EXPECT_EQ(said.rfind(c.Output, 0), 0u) << said;
+    EXPECT_EQ(complained.rfind(c.Error, 0), 0u) << complained;
     if (*c.Output == '\0') {
         EXPECT_EQ(said, "");
     }
@@ -275,6 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "tavren: cannot open display \":97\"\n"},
         AtOnceCase{"Help", {"--help"}, 0, "usage: tavren [--window | --root", ""},
+        AtOnceCase{"Version", {"--version"}, 0, "tavren " TAVREN_E2E_PROJECT_VERSION "\n", ""},
         AtOnceCase{
             "BadOption", {"--wireframe"}, 1, "", "tavren: unknown option: --wireframe\nusage:"},
         AtOnceCase{

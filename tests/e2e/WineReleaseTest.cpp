@@ -137,7 +137,8 @@ TEST(ReleaseZipTest, HoldsTheSaverThePackageAndTheReadMe) {
         RunCommand({"unzip", "-p", Zip.string(), "ReadMe.txt"}, ProcessEnvironment::Inherited())
             .Output;
     EXPECT_EQ(readme.substr(0, 3), "\xEF\xBB\xBF");
-    for (const char* text : {"インストール", "Install", "C:\\Tavren_Data", "\r\n"}) {
+    for (const char* text : {"インストール", "Install", "C:\\Tavren_Data", "\r\n", "MIT",
+                             "Copyright (c) 2026 the Tavren authors"}) {
         EXPECT_NE(readme.find(text), std::string::npos) << text;
     }
 }

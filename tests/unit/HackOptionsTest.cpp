@@ -17,6 +17,7 @@ struct OptionsCase {
     std::optional<int32_t> Fish;
     bool ShowFps;
     bool Help;
+    bool Version = false;
 };
 
 class HackOptionsTest : public testing::TestWithParam<OptionsCase> {};
@@ -30,6 +31,7 @@ TEST_P(HackOptionsTest, Parses) {
     EXPECT_EQ(parsed.Options.Fish, c.Fish);
     EXPECT_EQ(parsed.Options.ShowFps, c.ShowFps);
     EXPECT_EQ(parsed.Options.Help, c.Help);
+    EXPECT_EQ(parsed.Options.Version, c.Version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{
             "Everything", {"-root", "-fish", "40", "-fps"}, HackTarget::Root, 0, 40, true, false},
         OptionsCase{"Help", {"--help"}, HackTarget::OwnWindow, 0, std::nullopt, false, true},
-        OptionsCase{"HelpShort", {"-h"}, HackTarget::OwnWindow, 0, std::nullopt, false, true}),
+        OptionsCase{"HelpShort", {"-h"}, HackTarget::OwnWindow, 0, std::nullopt, false, true},
+        OptionsCase{
+            "Version", {"-version"}, HackTarget::OwnWindow, 0, std::nullopt, false, false, true}),
     [](const testing::TestParamInfo<OptionsCase>& info) { return info.param.Name; });
 
 struct BadCase {
@@ -95,17 +99,46 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"WindowIdMissing", {"--window-id"}, "option --window-id needs a value"},
                     BadCase{"WindowIdZero", {"--window-id", "0"}, "bad window id: 0"},
                     BadCase{"WindowIdWord", {"--window-id", "0xZZ"}, "bad window id: 0xZZ"},
-                    BadCase{"ValueOnFlag", {"--fps=1"}, "option --fps=1 takes no value"}),
+                    BadCase{"ValueOnFlag", {"--fps=1"}, "option --fps=1 takes no value"},
+                    BadCase{
+                        "ValueOnVersion", {"--version=2"}, "option --version=2 takes no value"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.Name; });
 
 TEST(HackUsageTest, NamesEveryOption) {
     const std::string usage = HackUsage("tavren");
     EXPECT_EQ(usage.rfind("usage: tavren ", 0), 0u);
-    for (const char* option : {"--window", "--root", "--window-id", "--fish", "--fps", "--help"}) {
+    for (const char* option :
+         {"--window", "--root", "--window-id", "--fish", "--fps", "--help", "--version"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(usage.back(), '\n');
 }
+
+struct DriversCase {
+    const char* Name;
+    DisplayEnvironment Environment;
+    const char* Drivers;
+};
+
+class SdlVideoDriversTest : public testing::TestWithParam<DriversCase> {};
+
+// Without a way to a Wayland display, libwayland would complain about XDG_RUNTIME_DIR on
+// standard error before the program could say that no display opens.
+TEST_P(SdlVideoDriversTest, LeavesOutWaylandOnlyWhereItCannotBeReached) {
+    EXPECT_EQ(SdlVideoDrivers(GetParam().Environment), GetParam().Drivers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlVideoDriversTest,
+    testing::Values(DriversCase{"NothingSet", {}, "x11,KMSDRM"},
+                    DriversCase{"DisplayNameOnly", {"", "wayland-1", "", ""}, "x11,KMSDRM"},
+                    DriversCase{"RuntimeFolder", {"", "", "", "/run/user/1000"}, ""},
+                    DriversCase{
+                        "DisplayAndRuntimeFolder", {"", "wayland-1", "", "/run/user/1"}, ""},
+                    DriversCase{"AbsoluteDisplay", {"", "/run/user/1/wayland-0", "", ""}, ""},
+                    DriversCase{"Socket", {"", "", "5", ""}, ""},
+                    DriversCase{"DriverAsked", {"wayland", "", "", ""}, ""}),
+    [](const testing::TestParamInfo<DriversCase>& info) { return info.param.Name; });
 
 struct SearchCase {
     const char* Name;

@@ -181,8 +181,17 @@ public:
             }
         }
 #endif
-        SDL_GetGlobalMouseState(&x, &y);
-        return {x, y};
+        // Wayland tells a window where the pointer is only while it is over the window, and no
+        // one where it is on the screen: where the window first sees it counts as the start.
+        if (RendererWindow == nullptr || SDL_GetMouseFocus() != RendererWindow) {
+            return LastCursor;
+        }
+        SDL_GetMouseState(&x, &y);
+        if (!FirstCursor) {
+            FirstCursor = ScreenPoint{x, y};
+        }
+        LastCursor = {x - FirstCursor->X, y - FirstCursor->Y};
+        return LastCursor;
     }
 
     void ShowRendererCursor(bool show) override {
@@ -256,6 +265,8 @@ private:
     RendererShell*& Shell;
     std::function<void(int32_t, int32_t)> Overlay;
     std::vector<SDL_Window*> Covers;
+    std::optional<ScreenPoint> FirstCursor;
+    ScreenPoint LastCursor;
     bool QuitPosted = false;
     bool TitleTimerRunning = false;
     Uint64 NextTitleTick = 0;
@@ -307,6 +318,12 @@ std::string EnvironmentValue(const char* name) {
 
 // SDL falls back to a driver that shows nothing when no display opens; that is no use here.
 bool SdlHasADisplay() {
+    const std::string drivers =
+        SdlVideoDrivers({EnvironmentValue("SDL_VIDEODRIVER"), EnvironmentValue("WAYLAND_DISPLAY"),
+                         EnvironmentValue("WAYLAND_SOCKET"), EnvironmentValue("XDG_RUNTIME_DIR")});
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -321,6 +338,8 @@ int RunOwnWindow(const HackOptions& options) {
     // Idle blanking stays the desktop's business; the run does not hold it off.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A full-screen window has no frame to decorate; libdecor would only look for its plugins.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     if (!SdlHasADisplay()) {
         const std::string x = EnvironmentValue("DISPLAY");
         const std::string wayland = EnvironmentValue("WAYLAND_DISPLAY");
@@ -392,6 +411,10 @@ int RunRenderer(const std::vector<std::string>& arguments) {
     const HackOptions& options = commandLine.Options;
     if (options.Help) {
         std::cout << HackUsage(ProgramName);
+        return 0;
+    }
+    if (options.Version) {
+        std::cout << HackVersion(ProgramName);
         return 0;
     }
     InstallStopSignals();
