@@ -32,7 +32,7 @@ constexpr float GlobeRadius = 42.0f;
 // it; the strip's lower rows turn to that colour, so that sand and water meet without an edge.
 // The strip is fogged too, but a colour equal to the fog's stays what it is.
 const Colour FarWater = Rgb(0, 0, 204);
-constexpr float HorizonGlowFrom = 94.0f;
+constexpr float HorizonGlowFrom = 106.0f;
 constexpr float HorizonGlowTo = Height - 2.0f;
 
 // The water of a row without murk, shafts or specks.
