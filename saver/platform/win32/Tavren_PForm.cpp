@@ -126,9 +126,10 @@ std::optional<DialogKey> DialogKeyOf(WPARAM virtualKey) {
         return (GetKeyState(VK_SHIFT) & 0x8000) != 0 ? DialogKey::BackTab : DialogKey::Tab;
     }
     static const std::map<WPARAM, DialogKey> keys = {
-        {VK_LEFT, DialogKey::Left}, {VK_RIGHT, DialogKey::Right},  {VK_UP, DialogKey::Up},
-        {VK_DOWN, DialogKey::Down}, {VK_PRIOR, DialogKey::PageUp}, {VK_NEXT, DialogKey::PageDown},
-        {VK_HOME, DialogKey::Home}, {VK_END, DialogKey::End},      {VK_ESCAPE, DialogKey::Escape}};
+        {VK_LEFT, DialogKey::Left},   {VK_RIGHT, DialogKey::Right},  {VK_UP, DialogKey::Up},
+        {VK_DOWN, DialogKey::Down},   {VK_PRIOR, DialogKey::PageUp}, {VK_NEXT, DialogKey::PageDown},
+        {VK_HOME, DialogKey::Home},   {VK_END, DialogKey::End},      {VK_ESCAPE, DialogKey::Escape},
+        {VK_RETURN, DialogKey::Enter}};
     const auto found = keys.find(virtualKey);
     return found != keys.end() ? std::optional(found->second) : std::nullopt;
 }
@@ -396,6 +397,12 @@ bool Tavren_P::KeyDown(const MSG& message) {
         MoveFishBar(*request);
     } else if (const auto* kind = std::get_if<MusicKind>(&action)) {
         ChooseMusicKind(*kind);
+    } else if (const auto* click = std::get_if<ClickButton>(&action)) {
+        // A key held down clicks once.
+        const bool repeated = (message.lParam & (1 << 30)) != 0;
+        if (!repeated) {
+            CommandControl::FromWindow(StopWindow(click->Button))->KeyDown(CommandKey::Enter);
+        }
     } else if (std::holds_alternative<CloseDialog>(action)) {
         Cmd_Can_Click();
     } else {
