@@ -15,16 +15,13 @@
 
 namespace tavren::saver {
 
-inline constexpr char DialogTitle[] = "<タヴレン>";
 inline constexpr int32_t DialogClientWidth = 479;
 inline constexpr int32_t DialogClientHeight = 307;
 inline constexpr int32_t FishScrollMinimum = 1;
 inline constexpr int32_t FishScrollMaximum = 100;
 inline constexpr int32_t FishScrollInitial = 10;
 inline constexpr int32_t TrackItemCount = 31;
-inline constexpr char MusicFileFilterName[] = "BGMﾌｧｲﾙ (MP3 WAV)";
 inline constexpr char MusicFileFilterPattern[] = "*.MP3;*.WAV";
-inline constexpr char MusicFileDialogTitle[] = "ﾌｧｲﾙを開く";
 
 struct DialogPoint {
     int32_t Left;

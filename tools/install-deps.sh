@@ -14,6 +14,7 @@ packages=(
   sox libsox-fmt-mp3 lame gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-ipafont-gothic
   nsis icoutils
+  locales
 )
 
 missing=()
