@@ -27,7 +27,7 @@ const SaverTexts Japanese = {
 // Sized for the dialog's fixed layout: each fits the place of its Japanese text.
 const SaverTexts English = {
     "Tavren",
-    "Tavren's data file タヴレン.data was not found in the same folder as the screensaver.",
+    "Tavren's data file (タヴレン.data) was not found in the same folder as the screensaver.",
     "<Tavren>",
     "Number of fish",
     "Fewer",
@@ -46,8 +46,7 @@ const SaverTexts English = {
 } // namespace
 
 Language LanguageOf(uint16_t languageId) {
-    return (languageId & 0x3FF) == JapanesePrimaryLanguage ? Language::Japanese
-                                                            : Language::English;
+    return (languageId & 0x3FF) == JapanesePrimaryLanguage ? Language::Japanese : Language::English;
 }
 
 const SaverTexts& TextsIn(Language language) {
@@ -59,8 +58,8 @@ std::string DamagedPackageMessage(Language language, uint64_t length, uint64_t n
         return "タヴレン.data が壊れています！（" + std::to_string(length) +
                " ﾊﾞｲﾄしかありません。" + std::to_string(needed) + " ﾊﾞｲﾄ必要です）";
     }
-    return "Tavren's data file タヴレン.data is damaged: it holds only " + std::to_string(length) +
-           " bytes of the " + std::to_string(needed) + " it needs.";
+    return "Tavren's data file (タヴレン.data) is damaged: it holds only " +
+           std::to_string(length) + " bytes of the " + std::to_string(needed) + " it needs.";
 }
 
 std::string RefusedRendererMessage(Language language, RendererRefusal refusal,
@@ -74,12 +73,12 @@ std::string RefusedRendererMessage(Language language, RendererRefusal refusal,
         return japanese ? unreadable + " を読めないので、" + renderer + " を起動しませんでした！"
                         : unreadable + " could not be read, so " + renderer + " was not started.";
     }
-    return japanese ? renderer +
-                          " が タヴレン.data の中のものと違い、置き換えることもできないので、起動"
-                          "しませんでした！\nﾌｫﾙﾀﾞが別のﾕｰｻﾞｰのものかもしれません。"
-                    : renderer +
-                          " is not the renderer in タヴレン.data and could not be replaced with "
-                          "it, so it was not started.\nIts folder may belong to another user.";
+    return japanese
+               ? renderer + " が タヴレン.data の中のものと違い、置き換えることもできないので、起動"
+                            "しませんでした！\nﾌｫﾙﾀﾞが別のﾕｰｻﾞｰのものかもしれません。"
+               : renderer + " is not the renderer in Tavren's data file (タヴレン.data) and could "
+                            "not be replaced with "
+                            "it, so it was not started.\nIts folder may belong to another user.";
 }
 
 } // namespace tavren::saver

@@ -326,7 +326,7 @@ TEST_F(MainTest, AMissingPackageShowsTheMessageInTheUsersLanguageAndInstallsNoth
     fs::remove(Platform.ProgramFolder() / Utf8Path(DataPackageName));
     for (const auto& [language, message] :
          {std::pair{Language::Japanese, "タヴレン.data が同じﾌｫﾙﾀﾞに見つかりません！"},
-          std::pair{Language::English, "Tavren's data file タヴレン.data was not found in the "
+          std::pair{Language::English, "Tavren's data file (タヴレン.data) was not found in the "
                                        "same folder as the screensaver."}}) {
         Platform.Speaks = language;
         Platform.Log.clear();
@@ -344,7 +344,7 @@ TEST_F(MainTest, ADamagedPackageOnAFirstInstallShowsWhatIsWrongAndEnds) {
                                 "ﾊﾞｲﾄ必要です）";
     EXPECT_EQ(DamagedPackageMessage(Language::Japanese, 29, PackageLength(Pieces)), message);
     EXPECT_EQ(DamagedPackageMessage(Language::English, 29, PackageLength(Pieces)),
-              "Tavren's data file タヴレン.data is damaged: it holds only 29 bytes of the 33 it "
+              "Tavren's data file (タヴレン.data) is damaged: it holds only 29 bytes of the 33 it "
               "needs.");
     for (const char* commandLine : {"/s", "", "/c", "/a"}) {
         Platform.Log.clear();

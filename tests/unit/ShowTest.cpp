@@ -330,7 +330,8 @@ TEST_F(ShowTest, ARendererThatIsNotThePackagesIsNotStartedAndTheShowGoesOn) {
                     "せんでした！\nﾌｫﾙﾀﾞが別のﾕｰｻﾞｰのものかもしれません。"},
         {"the renderer and a byte more",
          [&] { std::ofstream(Folder / "Tavren.pex", std::ios::app) << "!"; }, Language::English,
-         renderer + " is not the renderer in タヴレン.data and could not be replaced with it, so "
+         renderer + " is not the renderer in Tavren's data file (タヴレン.data) and could not be "
+                    "replaced with it, so "
                     "it was not started.\nIts folder may belong to another user."},
         {"no renderer", [&] { fs::remove(Folder / "Tavren.pex"); }, Language::English,
          renderer + " could not be read, so it was not started."},
