@@ -573,18 +573,17 @@ protected:
 };
 
 // The first show on a disk with no room for the renderer: the models go in, the renderer does
-// not, and the show form still ends on the mouse.
+// not, the show says it has none to start, and its form still ends on the mouse, the message
+// still up.
 TEST_F(WineSaverFaultTest, WithNoRoomForTheRendererTheShowFormStillEnds) {
     if (!MountSmallDisk(1024 * 1024)) {
         GTEST_SKIP() << "no tmpfs can be mounted here (it needs root)";
     }
     const std::unique_ptr<ChildProcess> saver = StartSaver("/s");
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            return RunHelper({"find", "Tavren_Main"}).ExitCode == 0;
-        },
-        WindowDeadline, 500ms))
-        << "no show form";
+    // The message comes once the form has loaded and noted where the cursor was.
+    EXPECT_EQ(MessageShown(), std::vector<std::string>{WinePath(DataFolder / "Tavren.pex") +
+                                                       " を読めないので、起動しませんでした！"});
+    EXPECT_EQ(RunHelper({"find", "Tavren_Main"}).ExitCode, 0) << "no show form";
     EXPECT_FALSE(fs::exists(DataFolder / "Tavren.pex"));
     EXPECT_TRUE(fs::exists(DataFolder / "Tavren.pp2"));
     ExpectNothingHalfWritten();
