@@ -60,7 +60,8 @@ struct ResourceCase {
     const char* Program;
     std::vector<std::string> Listed; // lines of `wrestool -l` that must be there
     std::string Description;
-    std::string ManifestDpi; // what the manifest says of the display's scaling
+    std::string ManifestDpi;             // what the manifest says of the display's scaling
+    std::string EnglishDescription = ""; // of a second version resource, in English
 };
 
 class ReleaseResourcesTest : public testing::TestWithParam<ResourceCase> {};
@@ -86,6 +87,11 @@ TEST_P(ReleaseResourcesTest, VersionManifestAndIconAsWindowsReadsThem) {
                                   "ProductName", "タヴレン", "LegalCopyright", "(C) Tavren"}) {
         EXPECT_NE(version.find(Utf16(text)), std::string::npos) << text;
     }
+    if (!c.EnglishDescription.empty()) {
+        for (const std::string& text : {c.EnglishDescription, std::string("Tavren")}) {
+            EXPECT_NE(version.find(Utf16(text)), std::string::npos) << text;
+        }
+    }
     if (!c.ManifestDpi.empty()) {
         const std::string manifest = Resource(program, "24");
         EXPECT_NE(manifest.find(c.ManifestDpi), std::string::npos) << manifest;
@@ -102,10 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
         ResourceCase{"Saver",
                      SaverName,
                      {"--type=6 --name=1 --language=1041", "--type=6 --name=1 --language=1033",
-                      "--type=14 --name=1 ", "--type=16 --name=1 ", "--type=24 --name=1 "},
+                      "--type=14 --name=1 ", "--type=16 --name=1 --language=1041",
+                      "--type=16 --name=1 --language=1033", "--type=24 --name=1 "},
                      "タヴレン スクリーンセーバー",
                      "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
-                     "WindowsSettings\">unaware</dpiAwareness>"},
+                     "WindowsSettings\">unaware</dpiAwareness>",
+                     "Tavren screensaver"},
         ResourceCase{"Renderer",
                      "Tavren.pex",
                      {"--type=14 --name=1 ", "--type=16 --name=1 ", "--type=24 --name=1 "},
