@@ -1,5 +1,8 @@
 ﻿; The installer of Tavren: タヴレン.scr and タヴレン.data side by side in the system folder, the
 ; choice of Tavren as the current screensaver, and an uninstaller in the installed-programs list.
+; It speaks Japanese on a Japanese Windows and English on every other, and is drawn at the
+; display's resolution. Making Tavren the current screensaver remembers the one chosen before,
+; which the uninstaller gives back.
 ; makensis -DVERSION=x.y.z -DDIST=<folder of the two files> -DICON=<icon> -DREADME=<read-me>
 ;          -DOUTFILE=<installer>
 ; Silent use: /S installs; /S /ACTIVE also makes Tavren the current screensaver. The
@@ -17,11 +20,15 @@ RequestExecutionLevel admin
 !define PACKAGE "タヴレン.data"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavren"
 !define DESKTOP_KEY "Control Panel\Desktop"
+; The user's screensaver before Tavren: its SCRNSAVE.EXE and ScreenSaveActive, each only where
+; it had one, and Remembered = 1.
+!define REMEMBER_KEY "Software\Tavren\Previous screensaver"
 
-Name "タヴレン ${VERSION}"
+Name "$(ProductName) ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Tavren"
 BrandingText "Tavren ${VERSION}"
+ManifestDPIAware true
 ShowInstDetails show
 ShowUninstDetails show
 
@@ -35,8 +42,12 @@ ShowUninstDetails show
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!insertmacro MUI_LANGUAGE "Japanese"
+; English first: the language of a Windows that speaks neither.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Japanese"
+
+LangString ProductName ${LANG_JAPANESE} "タヴレン"
+LangString ProductName ${LANG_ENGLISH} "Tavren"
 
 LangString SaverSection ${LANG_JAPANESE} "タヴレン スクリーンセーバー"
 LangString SaverSection ${LANG_ENGLISH} "Tavren screensaver"
@@ -82,7 +93,27 @@ Section "!$(SaverSection)" SectionSaver
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; Copies a string value from one key of HKCU to another, or deletes it in the other where the
+; first has none.
+!macro CopyOrDeleteValue FROM TO NAME
+  ClearErrors
+  ReadRegStr $0 HKCU "${FROM}" "${NAME}"
+  ${If} ${Errors}
+    DeleteRegValue HKCU "${TO}" "${NAME}"
+  ${Else}
+    WriteRegStr HKCU "${TO}" "${NAME}" $0
+  ${EndIf}
+!macroend
+
 Section "$(ActiveSection)" SectionActive
+  ; The screensaver chosen before, unless that is Tavren already (installed again).
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  ${If} $0 != "$SYSDIR\${SAVER}"
+    DeleteRegKey HKCU "${REMEMBER_KEY}"
+    !insertmacro CopyOrDeleteValue "${DESKTOP_KEY}" "${REMEMBER_KEY}" "SCRNSAVE.EXE"
+    !insertmacro CopyOrDeleteValue "${DESKTOP_KEY}" "${REMEMBER_KEY}" "ScreenSaveActive"
+    WriteRegDWORD HKCU "${REMEMBER_KEY}" "Remembered" 1
+  ${EndIf}
   WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$SYSDIR\${SAVER}"
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
@@ -103,11 +134,20 @@ Section "Uninstall"
   Delete "$SYSDIR\${SAVER}"
   Delete "$SYSDIR\${PACKAGE}"
 
-  ; Tavren stops being the screensaver only where it was.
+  ; Where Tavren is still the screensaver, the one chosen before it comes back (none where
+  ; there was none); a screensaver chosen since stays.
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${If} $0 == "$SYSDIR\${SAVER}"
-    DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ReadRegDWORD $1 HKCU "${REMEMBER_KEY}" "Remembered"
+    ${If} $1 == 1
+      !insertmacro CopyOrDeleteValue "${REMEMBER_KEY}" "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+      !insertmacro CopyOrDeleteValue "${REMEMBER_KEY}" "${DESKTOP_KEY}" "ScreenSaveActive"
+    ${Else}
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ${EndIf}
   ${EndIf}
+  DeleteRegKey HKCU "${REMEMBER_KEY}"
+  DeleteRegKey /ifempty HKCU "Software\Tavren"
 
   ${GetParameters} $0
   ClearErrors

@@ -89,6 +89,7 @@ void Command::GotFocus() {
 }
 
 void Command::LostFocus() {
+    SpaceIsDown = false;
     if (!EnabledFlag || ButtonState == CommandState::Normal) {
         return;
     }
@@ -107,6 +108,28 @@ void Command::MouseLeft() {
         ButtonState = CommandState::Selected;
         DrawFace(CommandFace::Selected);
     }
+}
+
+void Command::KeyDown(CommandKey key) {
+    if (!EnabledFlag) {
+        return;
+    }
+    if (key == CommandKey::Enter) {
+        View.RaiseClick();
+    } else if (!SpaceIsDown) {
+        SpaceIsDown = true;
+        DrawFace(CommandFace::Pressed);
+    }
+}
+
+void Command::KeyUp(CommandKey key) {
+    if (!EnabledFlag || key != CommandKey::Space || !SpaceIsDown) {
+        return;
+    }
+    SpaceIsDown = false;
+    DrawFace(ButtonState == CommandState::HighLightSelect ? CommandFace::HighLightSelect
+                                                          : CommandFace::Selected);
+    View.RaiseClick();
 }
 
 bool Command::Enabled() {

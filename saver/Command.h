@@ -16,6 +16,8 @@ enum class CommandFace { Normal, HighLight, HighLightSelect, Pressed, Disable, S
 
 enum class MouseButton { Left, Right, Middle };
 
+enum class CommandKey { Space, Enter };
+
 // What the button does to the screen and to its host.
 class CommandView {
 public:
@@ -44,6 +46,7 @@ class Command {
 public:
     CommandState ButtonState = CommandState::Normal;
     bool MouseIsDown = false;
+    bool SpaceIsDown = false;
     uint8_t FirstRun = 0;
     bool GradientInverted = false;
 
@@ -62,6 +65,10 @@ public:
     void LostFocus();
     // The 100 ms poll found the cursor over another window.
     void MouseLeft();
+    // Keys on the focused button, as on Windows' own buttons: Space shows the pressed face
+    // and clicks when it is let go, Enter clicks at once.
+    void KeyDown(CommandKey key);
+    void KeyUp(CommandKey key);
 
     // Reading Enabled sets a button up the first time.
     bool Enabled();

@@ -50,18 +50,14 @@ std::string CutToCharacters(const std::string& text, size_t count) {
     return text.substr(0, at);
 }
 
-bool CopyPiece(std::ifstream& package, const fs::path& destination, const PackagePiece& piece) {
-    std::vector<char> buffer(static_cast<size_t>(piece.Length));
-    package.seekg(static_cast<std::streamoff>(piece.Offset));
-    package.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    if (!package) {
-        return false;
-    }
+// Writes the bytes into a temporary file renamed over the destination.
+bool WritePiece(const fs::path& destination, const std::vector<uint8_t>& bytes) {
     fs::path temporary = destination;
     temporary += ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::error_code ignored;
@@ -180,6 +176,11 @@ fs::path Utf8Path(std::string_view path) {
     return fs::path(std::u8string(path.begin(), path.end()));
 }
 
+std::string Utf8Text(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 bool FileExists(std::string_view path) {
     if (!path.empty() && path.back() == '\\') {
         path.remove_suffix(1);
@@ -223,9 +224,16 @@ uint64_t PackageLength(std::span<const PackagePiece> pieces) {
     return length;
 }
 
-std::string DamagedPackageMessage(uint64_t length, uint64_t needed) {
-    return std::string(DataPackageName) + " が壊れています！（" + std::to_string(length) +
-           " ﾊﾞｲﾄしかありません。" + std::to_string(needed) + " ﾊﾞｲﾄ必要です）";
+std::optional<std::vector<uint8_t>> ReadPackagePiece(const fs::path& package,
+                                                     const PackagePiece& piece) {
+    std::ifstream input(package, std::ios::binary);
+    std::vector<uint8_t> bytes(static_cast<size_t>(piece.Length));
+    input.seekg(static_cast<std::streamoff>(piece.Offset));
+    input.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!input) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 InstallResult InstallDataFolder(const fs::path& package, const fs::path& folder,
@@ -238,16 +246,12 @@ InstallResult InstallDataFolder(const fs::path& package, const fs::path& folder,
     if (packageSize < PackageLength(pieces)) {
         return InstallResult::PackageTooShort;
     }
-    std::ifstream input(package, std::ios::binary);
-    if (!input) {
-        return InstallResult::Failed;
-    }
     // A piece that cannot be written (a read-only file, a full disk) keeps its old file, and
     // the others are still brought up to date: the show runs with what is there.
     InstallResult result = InstallResult::Installed;
     for (const PackagePiece& piece : pieces) {
-        input.clear();
-        if (!CopyPiece(input, folder / piece.FileName, piece)) {
+        const auto bytes = ReadPackagePiece(package, piece);
+        if (!bytes || !WritePiece(folder / piece.FileName, *bytes)) {
             result = InstallResult::Failed;
         }
     }
@@ -258,6 +262,7 @@ SaverState Main(std::string_view commandLine, SaverPlatform& platform,
                 std::span<const PackagePiece> pieces) {
     SaverState state;
     state.Mode = ModeOf(commandLine);
+    state.UserLanguage = platform.UserLanguage();
     for (const char* title : InstanceTitles) {
         if (platform.WindowTitled(title)) {
             return state;
@@ -275,9 +280,16 @@ SaverState Main(std::string_view commandLine, SaverPlatform& platform,
     state.Settings = LoadSettings(platform);
 
     const fs::path package = platform.ProgramFolder() / Utf8Path(DataPackageName);
+    const Language language = state.UserLanguage;
     if (!FileExistsAt(package)) {
-        platform.ShowMessage(MissingPackageMessage);
+        platform.ShowMessage(TextsIn(language).MissingPackage);
         return state;
+    }
+    state.Renderer.Package = package;
+    for (const PackagePiece& piece : pieces) {
+        if (std::string_view(piece.FileName) == RendererFileName) {
+            state.Renderer.Piece = piece;
+        }
     }
     const InstallResult installed = InstallDataFolder(package, platform.DataFolder(), pieces);
     // A damaged package on a first install leaves no renderer to show anything with: say so and
@@ -285,8 +297,8 @@ SaverState Main(std::string_view commandLine, SaverPlatform& platform,
     if (installed == InstallResult::PackageTooShort &&
         !FileExistsAt(platform.DataFolder() / RendererFileName)) {
         std::error_code ignored;
-        platform.ShowMessage(
-            DamagedPackageMessage(fs::file_size(package, ignored), PackageLength(pieces)));
+        platform.ShowMessage(DamagedPackageMessage(language, fs::file_size(package, ignored),
+                                                   PackageLength(pieces)));
         return state;
     }
 

@@ -9,6 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "saver/Texts.h"
 
 namespace tavren::saver {
 
@@ -33,7 +36,6 @@ SaverMode ModeOf(std::string_view commandLine);
 uint32_t PreviewHandleOf(std::string_view commandLine);
 
 inline constexpr char DataPackageName[] = "タヴレン.data";
-inline constexpr char MissingPackageMessage[] = "タヴレン.data が同じﾌｫﾙﾀﾞに見つかりません！";
 inline constexpr char SettingsSection[] = "Section";
 inline constexpr char FishCountKey[] = "Num";
 inline constexpr char MusicKindKey[] = "BGM区分";
@@ -41,8 +43,10 @@ inline constexpr char MusicTrackKey[] = "BGMﾘﾋﾟｰﾄ";
 inline constexpr char MusicFileKey[] = "BGMﾌｧｲﾙ";
 inline constexpr char SettingsFileName[] = "Tavren.ini";
 inline constexpr char RendererFileName[] = "Tavren.pex";
-// The titles whose windows mean that a copy of the front end or the renderer runs.
-inline constexpr const char* InstanceTitles[] = {"Tavren_Main", "<タヴレン>", "Tavren_Quorin"};
+// The titles whose windows mean that a copy of the front end or the renderer runs: the show
+// form, the settings dialog in either language, the renderer.
+inline constexpr const char* InstanceTitles[] = {"Tavren_Main", "<タヴレン>", "<Tavren>",
+                                                 "Tavren_Quorin"};
 
 // The longest value a settings read returns: its reply buffer holds 256 characters.
 inline constexpr size_t LongestSettingsValue = 255;
@@ -81,8 +85,15 @@ struct PackagePiece {
 // The length a package needs to hold all its pieces.
 uint64_t PackageLength(std::span<const PackagePiece> pieces);
 
-// What the user is told when the package is too short for its pieces.
-std::string DamagedPackageMessage(uint64_t length, uint64_t needed);
+// The bytes of one piece of the package; none when the package cannot be read or is too short.
+std::optional<std::vector<uint8_t>> ReadPackagePiece(const std::filesystem::path& package,
+                                                     const PackagePiece& piece);
+
+// Where the show finds the renderer's own bytes: its piece of the package.
+struct PackagedRenderer {
+    std::filesystem::path Package;
+    PackagePiece Piece{RendererFileName, 0, 0};
+};
 
 enum class InstallResult {
     Installed,
@@ -96,6 +107,8 @@ struct SaverState;
 class SaverPlatform {
 public:
     virtual ~SaverPlatform() = default;
+    // The language of the user's Windows.
+    virtual Language UserLanguage() = 0;
     virtual bool WindowTitled(const std::string& title) = 0;
     // Loads the preview form into the host window; false when the host is no window, and no
     // form was loaded.
@@ -108,6 +121,7 @@ public:
     // Writes one key, creating the file and the section when they are missing.
     virtual void WriteIniValue(const std::string& section, const std::string& key,
                                const std::string& value, const std::filesystem::path& file) = 0;
+    // A message box with an OK button and the program's title, in the user's language.
     virtual void ShowMessage(const std::string& text) = 0;
     virtual void ShowSettingsDialog() = 0;
     // ShowCursor(FALSE)'s display count.
@@ -116,17 +130,21 @@ public:
     virtual void LoadShowForm(const SaverState& state) = 0;
 };
 
-// The module's state: the settings variables and the saved cursor count.
+// The module's state: the settings variables and the saved cursor count, and what the forms
+// need besides: the user's language and where the renderer's bytes are.
 struct SaverState {
     SaverMode Mode = SaverMode::InstallOnly;
     SaverSettings Settings;
     int32_t CursorCount = 0;
     // A preview or show form was loaded and keeps the program running.
     bool FormLoaded = false;
+    Language UserLanguage = Language::Japanese;
+    PackagedRenderer Renderer;
 };
 
-// A UTF-8 path as the file system's path, on every platform.
+// A UTF-8 path as the file system's path, on every platform, and back.
 std::filesystem::path Utf8Path(std::string_view path);
+std::string Utf8Text(const std::filesystem::path& path);
 
 // True when the file can be opened for reading; a folder gives false. One trailing backslash
 // is dropped first.

@@ -86,6 +86,11 @@ MusicKind NextKind(MusicKind kind, int step) {
     return KindsOnScreen[(at + step + count) % count];
 }
 
+bool IsButton(DialogStop stop) {
+    return stop == DialogStop::FileButton || stop == DialogStop::OtherWorks ||
+           stop == DialogStop::Save || stop == DialogStop::Cancel;
+}
+
 std::optional<ScrollRequest> BarRequest(DialogKey key) {
     switch (key) {
     case DialogKey::Left:
@@ -181,6 +186,8 @@ DialogKeyAction KeyInDialog(DialogKey key, std::optional<DialogStop> focus, Musi
     case DialogKey::Tab:
     case DialogKey::BackTab:
         return NextStop(focus, key == DialogKey::Tab, kind);
+    case DialogKey::Enter:
+        return ClickButton{focus && IsButton(*focus) ? *focus : DialogStop::Save};
     default:
         break;
     }

@@ -15,16 +15,13 @@
 
 namespace tavren::saver {
 
-inline constexpr char DialogTitle[] = "<タヴレン>";
 inline constexpr int32_t DialogClientWidth = 479;
 inline constexpr int32_t DialogClientHeight = 307;
 inline constexpr int32_t FishScrollMinimum = 1;
 inline constexpr int32_t FishScrollMaximum = 100;
 inline constexpr int32_t FishScrollInitial = 10;
 inline constexpr int32_t TrackItemCount = 31;
-inline constexpr char MusicFileFilterName[] = "BGMﾌｧｲﾙ (MP3 WAV)";
 inline constexpr char MusicFileFilterPattern[] = "*.MP3;*.WAV";
-inline constexpr char MusicFileDialogTitle[] = "ﾌｧｲﾙを開く";
 
 struct DialogPoint {
     int32_t Left;
@@ -76,21 +73,42 @@ inline constexpr DialogStop DialogTabOrder[] = {
     DialogStop::FishBar,    DialogStop::MusicKinds, DialogStop::TrackBox, DialogStop::FileButton,
     DialogStop::OtherWorks, DialogStop::Save,       DialogStop::Cancel};
 
-enum class DialogKey { Tab, BackTab, Left, Right, Up, Down, PageUp, PageDown, Home, End, Escape };
+enum class DialogKey {
+    Tab,
+    BackTab,
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Escape,
+    Enter
+};
 
 // The dialog closes as "ｷｬﾝｾﾙ" closes it, writing nothing.
 struct CloseDialog {
     bool operator==(const CloseDialog&) const = default;
 };
 
+// A Command button clicks as if the mouse had clicked it.
+struct ClickButton {
+    DialogStop Button;
+    bool operator==(const ClickButton&) const = default;
+};
+
 // What a key does: nothing of the dialog's own (the focused control has the key), the focus
-// moves to a stop, the bar takes a request, a music kind is chosen, or the dialog closes.
+// moves to a stop, the bar takes a request, a music kind is chosen, a button clicks, or the
+// dialog closes.
 using DialogKeyAction =
-    std::variant<std::monostate, DialogStop, ScrollRequest, MusicKind, CloseDialog>;
+    std::variant<std::monostate, DialogStop, ScrollRequest, MusicKind, ClickButton, CloseDialog>;
 
 // `focus` is none while the form itself has the focus. The music kind decides which of the
 // track box and the file button take the focus; while the track box's list is down every key
-// is its own. Command buttons never click from the keyboard.
+// is its own. Enter clicks the focused Command button, and "設定", the default, where the focus
+// is on no button; Space is the focused button's own key.
 DialogKeyAction KeyInDialog(DialogKey key, std::optional<DialogStop> focus, MusicKind kind,
                             bool trackListOpen);
 

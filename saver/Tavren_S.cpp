@@ -29,9 +29,26 @@ Tavren_S::Tavren_S(ShowSystem& system, MultimediaSystem& multimedia, SaverState&
 
 void Tavren_S::Form_Load() {
     WriteBitmaps();
-    System.StartProgram(DataFolder / RendererFileName);
+    StartRenderer();
     StartMusic();
     Start = CursorNow();
+}
+
+// The data folder may belong to another user, who could have put any program there under the
+// renderer's name: only the package's own bytes run.
+void Tavren_S::StartRenderer() {
+    const fs::path program = DataFolder / RendererFileName;
+    const auto expected = ReadPackagePiece(State.Renderer.Package, State.Renderer.Piece);
+    const ProgramCheck check =
+        expected ? System.StartProgram(program, *expected) : ProgramCheck::Unreadable;
+    if (check == ProgramCheck::Matches) {
+        return;
+    }
+    const std::string unreadable = Utf8Text(expected ? program : State.Renderer.Package);
+    System.PostMessageBox(RefusedRendererMessage(
+        State.UserLanguage,
+        check == ProgramCheck::Differs ? RendererRefusal::Differs : RendererRefusal::Unreadable,
+        Utf8Text(program), unreadable));
 }
 
 // Every bitmap is deleted first, so that a picture that cannot be written leaves no stale file

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,14 +38,27 @@ enum class MusicFileKind { Wav, Mp3, Other };
 // By the file name's last three characters, in any case.
 MusicFileKind MusicFileKindOf(std::string_view file);
 
+// What became of a program the show was to start.
+enum class ProgramCheck {
+    Matches,    // its file held the expected bytes: it was started (a failed start is skipped)
+    Differs,    // its file holds other bytes: not started
+    Unreadable, // its file could not be read: not started
+};
+
 // What the show needs of the system besides the music.
 class ShowSystem {
 public:
     virtual ~ShowSystem() = default;
     // The JPEG picture the program carries under this name ("Tavren100"); none when missing.
     virtual std::optional<std::vector<uint8_t>> CarriedPicture(const std::string& name) = 0;
-    // Starts a program as a normal window that takes the focus, without waiting for it.
-    virtual void StartProgram(const std::filesystem::path& program) = 0;
+    // Starts a program as a normal window that takes the focus, without waiting for it, only
+    // when its file holds exactly `expected`; the file cannot be changed between the check and
+    // the start.
+    virtual ProgramCheck StartProgram(const std::filesystem::path& program,
+                                      std::span<const uint8_t> expected) = 0;
+    // A message box with an OK button, shown from the form's message loop once the form has
+    // loaded: the timers run on while it is up.
+    virtual void PostMessageBox(const std::string& text) = 0;
     // GetCursorPos; none when it fails.
     virtual std::optional<CursorPoint> CursorPosition() = 0;
     // ShowCursor: the display count after the change.
@@ -76,6 +90,9 @@ public:
 
 private:
     void WriteBitmaps();
+    // Starts the renderer in the data folder only when it is the package's; otherwise tells
+    // the user why not.
+    void StartRenderer();
     void StartMusic();
     void StopMusic();
     CursorPoint CursorNow();

@@ -26,6 +26,7 @@ test=(
   sox libsox-fmt-mp3 lame gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-ipafont-gothic
   weston lintian desktop-file-utils
+  locales
 )
 
 sets=("$@")

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -28,8 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-constexpr char DialogTitle[] = "<タヴレン>";
 
 const fs::path Assets = EnvironmentValue("TAVREN_E2E_ASSETS");
 const fs::path Output = EnvironmentValue("TAVREN_E2E_OUTPUT");
@@ -96,11 +95,16 @@ protected:
         Client.MovePointer(Away);
     }
 
+    // The dialog's title in the user's language.
+    std::string DialogTitle() const {
+        return Language == UserLanguage::Japanese ? "<タヴレン>" : "<Tavren>";
+    }
+
     // Opens the dialog and waits until its shading and buttons are painted.
     void OpenDialog() {
         Saver = StartSaver({"/c"});
-        const auto window = Client.WaitForWindow(DialogTitle, WindowDeadline);
-        ASSERT_TRUE(window) << "no window titled " << DialogTitle;
+        const auto window = Client.WaitForWindow(DialogTitle(), WindowDeadline);
+        ASSERT_TRUE(window) << "no window titled " << DialogTitle();
         ASSERT_TRUE(WaitUntil(
             [&] {
                 const auto area = Client.WindowRectangle(*window);
@@ -181,10 +185,15 @@ protected:
     }
 
     // The class and title of the dialog's focused control.
-    std::string Focused() { return FirstLine(RunHelper({"focus", DialogTitle}).Output); }
+    std::string Focused() { return FirstLine(RunHelper({"focus", DialogTitle()}).Output); }
 
     int BarPosition() {
-        return std::atoi(FirstLine(RunHelper({"scroll-pos", DialogTitle}).Output).c_str());
+        return std::atoi(FirstLine(RunHelper({"scroll-pos", DialogTitle()}).Output).c_str());
+    }
+
+    // The class and text of every window in the window titled `title`, one line each.
+    std::vector<std::string> Texts(const std::string& title) {
+        return Lines(RunHelper({"texts", title}).Output);
     }
 
     // A settings file holding only "Num"; its bytes.
@@ -254,6 +263,80 @@ TEST_F(WineDialogTest, WithoutSettingsItShowsTheDefaultsItsShadingAndItsButtons)
         EXPECT_EQ(Setting(key), value) << key;
     }
 }
+
+// Every text of the dialog and of its open-file box: Japanese on a Japanese Windows, byte for
+// byte as it has always been, English on any other.
+struct DialogLanguageCase {
+    const char* Name;
+    UserLanguage Language;
+    std::vector<std::string> Texts; // the labels' and the buttons' windows, class and text
+    std::string FileBoxTitle;
+    std::string FilterName;
+};
+
+void PrintTo(const DialogLanguageCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class WineDialogLanguageTest : public WineDialogTest,
+                               public testing::WithParamInterface<DialogLanguageCase> {};
+
+TEST_P(WineDialogLanguageTest, TheDialogAndItsFileBoxSpeakTheUsersLanguage) {
+    const DialogLanguageCase& c = GetParam();
+    Language = c.Language;
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    KeepDialogPicture(std::string("dialog-") + c.Name + ".png");
+    std::vector<std::string> texts;
+    for (const std::string& line : Texts(DialogTitle())) {
+        if (line.starts_with("Static\t") || line.starts_with("Tavren_Command\t")) {
+            texts.push_back(line);
+        }
+    }
+    std::vector<std::string> expected = c.Texts;
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+
+    ClickAt(FileKindLabel);
+    Press(MusicFileButton);
+    const auto box = Client.WaitForWindow(c.FileBoxTitle, WindowDeadline);
+    ASSERT_TRUE(box) << "no open-file box titled " << c.FileBoxTitle;
+    const std::vector<std::string> boxTexts = Texts(c.FileBoxTitle);
+    EXPECT_NE(std::find(boxTexts.begin(), boxTexts.end(), "ComboBox\t" + c.FilterName),
+              boxTexts.end())
+        << "no file type " << c.FilterName << " in\n"
+        << testing::PrintToString(boxTexts);
+    EXPECT_EQ(RunHelper({"close", c.FileBoxTitle}).ExitCode, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Client.FindWindows(c.FileBoxTitle).empty(); }, ExitDeadline))
+        << "the open-file box stayed";
+    Press(CancelButton);
+    EXPECT_EQ(Saver->WaitForExit(ExitDeadline), 0) << "the dialog did not close";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, WineDialogLanguageTest,
+    testing::Values(
+        DialogLanguageCase{
+            "japanese",
+            UserLanguage::Japanese,
+            {"Static\tタヴレンの数", "Static\t少ない", "Static\t多い", "Static\t50", "Static\t",
+             "Static\tBGM", "Static\t曲目をﾘﾋﾟｰﾄ", "Static\t無し", "Static\t音楽CD",
+             "Static\tMP3、WAV", "Static\tタヴレン Ver 1.0 (C) Tavren", "Tavren_Command\t...",
+             "Tavren_Command\tその他の作品", "Tavren_Command\t設定", "Tavren_Command\tｷｬﾝｾﾙ"},
+            "ﾌｧｲﾙを開く",
+            "BGMﾌｧｲﾙ (MP3 WAV)"},
+        DialogLanguageCase{
+            "english",
+            UserLanguage::English,
+            {"Static\tNumber of fish", "Static\tFewer", "Static\tMore", "Static\t50", "Static\t",
+             "Static\tMusic", "Static\tRepeat track", "Static\tNone", "Static\tCD",
+             "Static\tMP3 or WAV file", "Static\tTavren Ver 1.0 (C) Tavren", "Tavren_Command\t...",
+             "Tavren_Command\tOther works", "Tavren_Command\tOK", "Tavren_Command\tCancel"},
+            "Choose the music",
+            "Music (MP3 WAV)"}),
+    [](const testing::TestParamInfo<DialogLanguageCase>& info) {
+        return std::string(info.param.Name);
+    });
 
 TEST_F(WineDialogTest, DraggingTheBarChoosingTheFileKindAndSavingWritesThem) {
     ASSERT_NO_FATAL_FAILURE(OpenDialog());
@@ -334,10 +417,15 @@ TEST_F(WineDialogTest, ALongMusicPathShowsItsFileName) {
     }
     ASSERT_NO_FATAL_FAILURE(OpenDialog());
     KeepDialogPicture("dialog-long-path.png");
-    const std::vector<std::string> texts = Lines(RunHelper({"dialog-text", DialogTitle}).Output);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(texts[0].starts_with("Z:\\")) << texts[0];
-    EXPECT_TRUE(texts[0].ends_with("...\\海の歌.wav")) << texts[0];
+    // The label's text is the path as shown.
+    std::vector<std::string> shown;
+    for (const std::string& text : Lines(RunHelper({"dialog-text", DialogTitle()}).Output)) {
+        if (text.starts_with("Z:\\")) {
+            shown.push_back(text);
+        }
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].ends_with("...\\海の歌.wav")) << shown[0];
 
     // Drawn on one line across the label: text near both of its ends.
     const RgbaPicture screen = Screenshot("long-path.png");
@@ -356,8 +444,8 @@ TEST_F(WineDialogTest, ALongMusicPathShowsItsFileName) {
 }
 
 // The dialog's keyboard, as a Windows dialog's: the bar's keys and the wheel, the arrows among
-// the music kinds, Tab and Shift+Tab around the controls, and no key clicks a button.
-TEST_F(WineDialogTest, KeysAndTheWheelMoveTheBarChooseTheMusicAndWalkTheControls) {
+// the music kinds, Tab and Shift+Tab around the controls, and Space on a focused button.
+TEST_F(WineDialogTest, KeysAndTheWheelMoveTheBarChooseTheMusicWalkTheControlsAndSave) {
     ASSERT_NO_FATAL_FAILURE(OpenDialog());
     // Without a window manager the keys go to the window under the pointer.
     const Point overTheForm{240, 74};
@@ -421,15 +509,42 @@ TEST_F(WineDialogTest, KeysAndTheWheelMoveTheBarChooseTheMusicAndWalkTheControls
         [&] { return ButtonShows(Screenshot("back.png"), CancelButton, "Selected"); }, 5s))
         << "Shift+Tab did not go back to ｷｬﾝｾﾙ: " << Focused();
 
-    // Keys never click a button.
-    Type("Return");
-    Type("space");
-    EXPECT_FALSE(Saver->WaitForExit(1500ms)) << "a key clicked ｷｬﾝｾﾙ";
-
-    Press(SetButton);
-    EXPECT_EQ(Saver->WaitForExit(ExitDeadline), 0) << "the dialog did not close";
+    // Back to 設定, and Space presses it: pressed while the key is down, clicked when it is up.
+    Type("Tab", true);
+    EXPECT_TRUE(WaitUntil([&] { return Focused() == "Tavren_Command\t設定"; }, 5s)) << Focused();
+    Client.KeyDown("space");
+    EXPECT_TRUE(
+        WaitUntil([&] { return ButtonShows(Screenshot("space.png"), SetButton, "Pressed"); }, 5s))
+        << "設定 does not show the key pressing it";
+    EXPECT_FALSE(Saver->WaitForExit(500ms)) << "clicked before the key was let go";
+    Client.KeyUp("space");
+    EXPECT_EQ(Saver->WaitForExit(ExitDeadline), 0) << "Space did not press 設定";
     EXPECT_EQ(Setting("Num"), "13");
     EXPECT_EQ(Setting("BGM区分"), "2");
+}
+
+// Enter presses the focused button, or 設定 where the focus is on no button.
+TEST_F(WineDialogTest, EnterFromTheBarSavesAndEnterOnCancelWritesNothing) {
+    const std::string saved = SettingsWithFishCount("20");
+    ASSERT_FALSE(saved.empty());
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    Client.MovePointer(Origin + Point{240, 74});
+    Type("End");
+    EXPECT_TRUE(WaitUntil([&] { return BarPosition() == 100; }, 5s));
+    Type("Tab", true);
+    EXPECT_TRUE(WaitUntil([&] { return Focused() == "Tavren_Command\tｷｬﾝｾﾙ"; }, 5s)) << Focused();
+    Type("Return");
+    EXPECT_EQ(Saver->WaitForExit(ExitDeadline), 0) << "Enter did not press ｷｬﾝｾﾙ";
+    EXPECT_EQ(ReadFile(SettingsFile), saved);
+
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    Client.MovePointer(Origin + Point{240, 74});
+    EXPECT_TRUE(WaitUntil([&] { return Focused() == "ScrollBar\t"; }, 5s)) << Focused();
+    Type("End");
+    EXPECT_TRUE(WaitUntil([&] { return BarPosition() == 100; }, 5s));
+    Type("Return");
+    EXPECT_EQ(Saver->WaitForExit(ExitDeadline), 0) << "Enter did not press 設定";
+    EXPECT_EQ(Setting("Num"), "100");
 }
 
 TEST_F(WineDialogTest, EscapeClosesTheDialogWritingNothing) {

@@ -3,10 +3,35 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 namespace tavren::e2e {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The locales of the users, made once for the run.
+const fs::path& UserLocales() {
+    static const TemporaryFolder folder("tavren-e2e-locales");
+    static const bool made = [] {
+        for (const std::string locale : {"en_US", "ja_JP"}) {
+            const CommandResult result =
+                RunCommand({"localedef", "-i", locale, "-f", "UTF-8",
+                            (folder.Path() / (locale + ".UTF-8")).string()},
+                           ProcessEnvironment::Inherited(), std::chrono::minutes(2));
+            if (result.ExitCode != 0) {
+                throw std::runtime_error("localedef could not make " + locale + ".UTF-8 (exit " +
+                                         std::to_string(result.ExitCode) + ")");
+            }
+        }
+        return true;
+    }();
+    static_cast<void>(made);
+    return folder.Path();
+}
+
+} // namespace
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -28,6 +53,11 @@ std::vector<std::string> Lines(const std::string& text) {
 void WineFrontEndTest::SetUp() {
     Prefix = WineRun::Prefix();
     ASSERT_TRUE(Prefix) << WineRun::Error();
+    try {
+        UserLocales();
+    } catch (const std::exception& error) {
+        FAIL() << error.what();
+    }
     fs::create_directories(ProgramFolder);
     for (const char* file : {SaverName, PackageName}) {
         fs::copy_file(Dist / file, ProgramFolder / file);
@@ -41,7 +71,16 @@ void WineFrontEndTest::TearDown() {
 }
 
 ProcessEnvironment WineFrontEndTest::Environment() const {
-    return Prefix->ProgramEnvironment(Xvfb.DisplayName()).Set("TAVREN_DATA", WinePath(DataFolder));
+    return WithUserLocale(
+        Prefix->ProgramEnvironment(Xvfb.DisplayName()).Set("TAVREN_DATA", WinePath(DataFolder)));
+}
+
+ProcessEnvironment WineFrontEndTest::WithUserLocale(ProcessEnvironment environment) const {
+    return environment.Set("LOCPATH", UserLocales().string())
+        .Unset("LC_ALL")
+        .Unset("LC_MESSAGES")
+        .Unset("LANGUAGE")
+        .Set("LANG", Language == UserLanguage::Japanese ? "ja_JP.UTF-8" : "en_US.UTF-8");
 }
 
 std::unique_ptr<ChildProcess>

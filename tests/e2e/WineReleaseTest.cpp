@@ -4,8 +4,10 @@
 // it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/E2eSupport.h"
@@ -58,7 +60,8 @@ struct ResourceCase {
     const char* Program;
     std::vector<std::string> Listed; // lines of `wrestool -l` that must be there
     std::string Description;
-    std::string ManifestDpi; // what the manifest says of the display's scaling
+    std::string ManifestDpi;             // what the manifest says of the display's scaling
+    std::string EnglishDescription = ""; // of a second version resource, in English
 };
 
 class ReleaseResourcesTest : public testing::TestWithParam<ResourceCase> {};
@@ -84,6 +87,11 @@ TEST_P(ReleaseResourcesTest, VersionManifestAndIconAsWindowsReadsThem) {
                                   "ProductName", "タヴレン", "LegalCopyright", "(C) Tavren"}) {
         EXPECT_NE(version.find(Utf16(text)), std::string::npos) << text;
     }
+    if (!c.EnglishDescription.empty()) {
+        for (const std::string& text : {c.EnglishDescription, std::string("Tavren")}) {
+            EXPECT_NE(version.find(Utf16(text)), std::string::npos) << text;
+        }
+    }
     if (!c.ManifestDpi.empty()) {
         const std::string manifest = Resource(program, "24");
         EXPECT_NE(manifest.find(c.ManifestDpi), std::string::npos) << manifest;
@@ -96,14 +104,16 @@ TEST_P(ReleaseResourcesTest, VersionManifestAndIconAsWindowsReadsThem) {
 INSTANTIATE_TEST_SUITE_P(
     Programs, ReleaseResourcesTest,
     testing::Values(
-        // String 1 is the name Windows lists the screensaver by.
+        // String 1 is the name Windows lists the screensaver by, in Japanese and English.
         ResourceCase{"Saver",
                      SaverName,
-                     {"--type=6 --name=1 ", "--type=14 --name=1 ", "--type=16 --name=1 ",
-                      "--type=24 --name=1 "},
+                     {"--type=6 --name=1 --language=1041", "--type=6 --name=1 --language=1033",
+                      "--type=14 --name=1 ", "--type=16 --name=1 --language=1041",
+                      "--type=16 --name=1 --language=1033", "--type=24 --name=1 "},
                      "タヴレン スクリーンセーバー",
                      "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/"
-                     "WindowsSettings\">unaware</dpiAwareness>"},
+                     "WindowsSettings\">unaware</dpiAwareness>",
+                     "Tavren screensaver"},
         ResourceCase{"Renderer",
                      "Tavren.pex",
                      {"--type=14 --name=1 ", "--type=16 --name=1 ", "--type=24 --name=1 "},
@@ -114,13 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
                      Installer.c_str(),
                      {"--type=14 ", "--type=16 --name=1 --language=1041", "--type=24 "},
                      "タヴレン セットアップ",
-                     ""}),
+                     "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+                     "true</dpiAware>"}),
     [](const testing::TestParamInfo<ResourceCase>& info) { return std::string(info.param.Name); });
 
-TEST(SaverStringTest, NameIsStringOne) {
-    // The block of strings 0 to 15: string 0 empty, then string 1 with its length first.
-    const std::string block = Resource(Dist / SaverName, "6");
-    EXPECT_EQ(block.substr(0, 2 + 2 + 8), std::string("\0\0\4\0", 4) + Utf16("タヴレン"));
+TEST(SaverStringTest, NameIsStringOneInEachLanguage) {
+    for (const auto& [language, name] :
+         {std::pair{"1041", std::string("\4\0", 2) + Utf16("タヴレン")},
+          std::pair{"1033", std::string("\6\0", 2) + Utf16("Tavren")}}) {
+        // The block of strings 0 to 15: string 0 empty, then string 1 with its length first.
+        const CommandResult block =
+            RunCommand({"wrestool", "-x", "--raw", "--type=6",
+                        std::string("--language=") + language, (Dist / SaverName).string()},
+                       ProcessEnvironment::Inherited());
+        EXPECT_EQ(block.Output.substr(0, 2 + name.size()), std::string("\0\0", 2) + name)
+            << language;
+    }
 }
 
 TEST(ReleaseZipTest, HoldsTheSaverThePackageAndTheReadMe) {
@@ -147,7 +166,7 @@ class WineInstallerTest : public WineFrontEndTest {
 protected:
     // The installed programs use the real data folder, C:\Tavren_Data of the prefix.
     ProcessEnvironment Environment() const override {
-        return Prefix->ProgramEnvironment(Xvfb.DisplayName());
+        return WithUserLocale(Prefix->ProgramEnvironment(Xvfb.DisplayName()));
     }
 
     fs::path DriveC() const {
@@ -203,8 +222,10 @@ protected:
     }
 
     // The uninstaller copies itself away and returns at once; what it removes goes soon after.
-    // Its last step removes the uninstall key, so the test waits for that before looking.
-    void Uninstall(const std::vector<std::string>& switches) {
+    // Its last step removes the uninstall key, so the test waits for that before looking. The
+    // screensaver is then the one chosen before the install, none here unless a case chose one.
+    void Uninstall(const std::vector<std::string>& switches,
+                   const std::string& screensaverAfter = "") {
         std::vector<std::string> command{Uninstaller};
         command.insert(command.end(), switches.begin(), switches.end());
         ASSERT_EQ(Wine(command).ExitCode, 0);
@@ -213,7 +234,18 @@ protected:
         EXPECT_FALSE(fs::exists(DriveC() / "windows/system32/タヴレン.scr"));
         EXPECT_FALSE(fs::exists(DriveC() / "windows/system32/タヴレン.data"));
         EXPECT_FALSE(fs::exists(DriveC() / "Program Files/Tavren"));
-        EXPECT_EQ(RegistryValue(DesktopKey, "SCRNSAVE.EXE"), "");
+        EXPECT_EQ(RegistryValue(DesktopKey, "SCRNSAVE.EXE"), Utf16(screensaverAfter));
+        EXPECT_FALSE(KeyExists("HKCU\\Software\\Tavren"));
+    }
+
+    // Sets or, with an empty value, deletes a value of the desktop's key, as the display
+    // settings do when the user chooses a screensaver.
+    void SetDesktopValue(const std::string& name, const std::string& value) {
+        const CommandResult result =
+            value.empty()
+                ? Wine({"reg", "delete", DesktopKey, "/v", name, "/f"})
+                : Wine({"reg", "add", DesktopKey, "/v", name, "/t", "REG_SZ", "/d", value, "/f"});
+        EXPECT_TRUE(value.empty() || result.ExitCode == 0) << name;
     }
 };
 
@@ -240,11 +272,54 @@ TEST_F(WineInstallerTest, SilentInstallWhenAskedMakesTavrenTheScreensaverThatSho
     EXPECT_FALSE(fs::exists(DriveC() / "Tavren_Data"));
 }
 
+// The uninstaller gives back the screensaver chosen before the installer made Tavren the current
+// one; one chosen after the install stays.
+TEST_F(WineInstallerTest, UninstallGivesBackTheScreensaverChosenBefore) {
+    const std::string earlier = "C:\\windows\\system32\\Bubbles.scr";
+    const std::string later = "C:\\windows\\system32\\Ribbons.scr";
+    SetDesktopValue("SCRNSAVE.EXE", earlier);
+    SetDesktopValue("ScreenSaveActive", "0");
+    Install({"/S", "/ACTIVE"});
+    EXPECT_EQ(RegistryValue(DesktopKey, "SCRNSAVE.EXE"),
+              Utf16("C:\\\\windows\\\\system32\\\\タヴレン.scr"));
+    EXPECT_EQ(RegistryValue(DesktopKey, "ScreenSaveActive"), Utf16("1"));
+    // Installed again, it still remembers the one before Tavren.
+    Install({"/S", "/ACTIVE"});
+    Uninstall({"/S"}, "C:\\\\windows\\\\system32\\\\Bubbles.scr");
+    EXPECT_EQ(RegistryValue(DesktopKey, "ScreenSaveActive"), Utf16("0"));
+
+    Install({"/S", "/ACTIVE"});
+    SetDesktopValue("SCRNSAVE.EXE", later);
+    Uninstall({"/S"}, "C:\\\\windows\\\\system32\\\\Ribbons.scr");
+    SetDesktopValue("SCRNSAVE.EXE", "");
+    SetDesktopValue("ScreenSaveActive", "");
+}
+
+// The installer names the product in the user's language: タヴレン on a Japanese Windows,
+// Tavren on any other.
+TEST_F(WineInstallerTest, TheInstallerSpeaksTheUsersLanguage) {
+    for (const auto& [language, title, welcome] :
+         {std::tuple{UserLanguage::Japanese, "タヴレン " + Version + " セットアップ",
+                     "タヴレン " + Version + " セットアップへようこそ"},
+          std::tuple{UserLanguage::English, "Tavren " + Version + " Setup",
+                     "Welcome to Tavren " + Version + " Setup"}}) {
+        Language = language;
+        ChildProcess installer({"wine", Installer.string()}, Environment());
+        EXPECT_TRUE(Client.WaitForWindow(title, WindowDeadline)) << "no window titled " << title;
+        const std::vector<std::string> texts =
+            Lines(RunCommand({"wine", Helper.string(), "texts", title}, Environment()).Output);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "Static\t" + welcome), texts.end())
+            << welcome;
+        Prefix->StopProcesses();
+    }
+}
+
 } // namespace
 } // namespace tavren::e2e
 
 int main(int argc, char** argv) {
     using namespace tavren::e2e;
     return WineRun::RunAllTests(
-        argc, argv, {Dist / SaverName, Dist / PackageName, Dist / "Tavren.pex", Installer, Zip});
+        argc, argv,
+        {Dist / SaverName, Dist / PackageName, Dist / "Tavren.pex", Installer, Zip, Helper});
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -29,7 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr char MissingPackageMessage[] = "タヴレン.data が同じﾌｫﾙﾀﾞに見つかりません！";
 constexpr char RendererTitle[] = "Tavren_Quorin";
 
 // The model files that went into the package.
@@ -115,20 +115,30 @@ protected:
         EXPECT_FALSE(Client.CursorHidden());
     }
 
-    // The start shows one message box with `message`; when the user closes it the front end
-    // ends, having installed nothing and started no renderer.
-    void ExpectOnlyAMessage(const std::string& commandLine, const std::string& message) {
-        const std::unique_ptr<ChildProcess> saver = StartSaver(commandLine);
+    // The caption of the front end's message boxes, in the user's language.
+    std::string MessageCaption() const {
+        return Language == UserLanguage::Japanese ? "タヴレン" : "Tavren";
+    }
+
+    // The lines of the message box the front end shows, once it shows one.
+    std::vector<std::string> MessageShown() {
         CommandResult text;
         EXPECT_TRUE(WaitUntil(
             [&] {
-                text = RunHelper({"dialog-text", "タヴレン"});
+                text = RunHelper({"dialog-text", MessageCaption()});
                 return text.ExitCode == 0 && !text.Output.empty();
             },
             WindowDeadline, 500ms))
             << "no message box";
-        EXPECT_EQ(Lines(text.Output), std::vector<std::string>{message});
-        EXPECT_EQ(RunHelper({"close", "タヴレン"}).ExitCode, 0);
+        return Lines(text.Output);
+    }
+
+    // The start shows one message box with `message`; when the user closes it the front end
+    // ends, having installed nothing and started no renderer.
+    void ExpectOnlyAMessage(const std::string& commandLine, const std::string& message) {
+        const std::unique_ptr<ChildProcess> saver = StartSaver(commandLine);
+        EXPECT_EQ(MessageShown(), std::vector<std::string>{message});
+        EXPECT_EQ(RunHelper({"close", MessageCaption()}).ExitCode, 0);
         EXPECT_EQ(saver->WaitForExit(ExitDeadline), 0);
         EXPECT_TRUE(fs::is_directory(DataFolder));
         EXPECT_TRUE(fs::is_empty(DataFolder));
@@ -234,10 +244,97 @@ TEST_F(WineSaverTest, InstallOnlyInstallsAndATruncatedPackageKeepsWhatIsInstalle
     EXPECT_EQ(std::distance(fs::directory_iterator(DataFolder), fs::directory_iterator()), 3);
 }
 
-TEST_F(WineSaverTest, AMissingPackageShowsTheMessageAndInstallsNothing) {
+TEST_F(WineSaverTest, AMissingPackageShowsTheMessageInTheUsersLanguageAndInstallsNothing) {
     fs::remove(ProgramFolder / PackageName);
-    ExpectOnlyAMessage("/s", MissingPackageMessage);
+    for (const auto& [language, message] :
+         {std::pair{UserLanguage::Japanese, "タヴレン.data が同じﾌｫﾙﾀﾞに見つかりません！"},
+          std::pair{UserLanguage::English, "Tavren's data file (タヴレン.data) was not found in "
+                                           "the same folder as the screensaver."}}) {
+        Language = language;
+        ExpectOnlyAMessage("/s", message);
+    }
 }
+
+// String 1 is the name Windows lists the screensaver by.
+TEST_F(WineSaverTest, WindowsListsItByItsNameInTheUsersLanguage) {
+    for (const auto& [language, name] : {std::pair{UserLanguage::Japanese, "タヴレン"},
+                                         std::pair{UserLanguage::English, "Tavren"}}) {
+        Language = language;
+        EXPECT_EQ(Lines(RunHelper({"string", WinePath(ProgramFolder / SaverName), "1"}).Output),
+                  std::vector<std::string>{name});
+    }
+}
+
+// Another program in the renderer's place that the install cannot replace, as a file another
+// user owns in a folder that user made: held open by a program of its own here.
+struct RefusalCase {
+    const char* Name;
+    UserLanguage Language;
+    const char* Hold; // the helper's command: shared for reading, or not at all
+    // The message's lines, for the renderer's path.
+    std::function<std::vector<std::string>(const std::string&)> Message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class WineSaverRefusalTest : public WineSaverTest,
+                             public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(WineSaverRefusalTest, IsNotStartedAndTheShowGoesOnUntilTheMouseMoves) {
+    const RefusalCase& c = GetParam();
+    Language = c.Language;
+    fs::create_directories(DataFolder);
+    const fs::path renderer = DataFolder / "Tavren.pex";
+    // Our renderer and a byte more: it would run, and show its window, if it were started.
+    const std::string planted = ReadFile(Dist / "Tavren.pex") + "!";
+    std::ofstream(renderer, std::ios::binary) << planted;
+    const fs::path said = Folder.Path() / "holder.txt";
+    const int output = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(output, 0);
+    ChildDescriptors descriptors;
+    descriptors.Output = output;
+    ChildProcess holder({"wine", Helper.string(), c.Hold, WinePath(renderer)}, Environment(),
+                        descriptors);
+    close(output);
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(said).starts_with("holding"); }, WindowDeadline))
+        << "the planted program is not held";
+
+    const std::unique_ptr<ChildProcess> saver = StartSaver("/s");
+    EXPECT_EQ(MessageShown(), c.Message(WinePath(renderer)));
+    EXPECT_EQ(RunHelper({"find", "Tavren_Main"}).ExitCode, 0) << "the show form";
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(Client.FindWindows(RendererTitle).empty()) << "the planted program runs";
+    EXPECT_EQ(RunHelper({"close", MessageCaption()}).ExitCode, 0);
+    EndShow(*saver);
+    holder.Stop();
+    EXPECT_TRUE(ReadFile(renderer) == planted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlantedRenderer, WineSaverRefusalTest,
+    testing::Values(
+        RefusalCase{"DifferentInJapanese", UserLanguage::Japanese, "hold-readable",
+                    [](const std::string& renderer) {
+                        return std::vector<std::string>{
+                            renderer + " が タヴレン.data の中のものと違い、置き換えることもでき"
+                                       "ないので、起動しませんでした！",
+                            "ﾌｫﾙﾀﾞが別のﾕｰｻﾞｰのものかもしれません。"};
+                    }},
+        RefusalCase{"DifferentInEnglish", UserLanguage::English, "hold-readable",
+                    [](const std::string& renderer) {
+                        return std::vector<std::string>{
+                            renderer + " is not the renderer in Tavren's data file (タヴレン.data) "
+                                       "and could not be replaced with it, so it was not started.",
+                            "Its folder may belong to another user."};
+                    }},
+        RefusalCase{"UnreadableInEnglish", UserLanguage::English, "hold",
+                    [](const std::string& renderer) {
+                        return std::vector<std::string>{
+                            renderer + " could not be read, so it was not started."};
+                    }}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.Name); });
 
 // On a first install a package cut short leaves no renderer: the front end says what is wrong
 // with the package instead of showing nothing.
@@ -476,18 +573,17 @@ protected:
 };
 
 // The first show on a disk with no room for the renderer: the models go in, the renderer does
-// not, and the show form still ends on the mouse.
+// not, the show says it has none to start, and its form still ends on the mouse, the message
+// still up.
 TEST_F(WineSaverFaultTest, WithNoRoomForTheRendererTheShowFormStillEnds) {
     if (!MountSmallDisk(1024 * 1024)) {
         GTEST_SKIP() << "no tmpfs can be mounted here (it needs root)";
     }
     const std::unique_ptr<ChildProcess> saver = StartSaver("/s");
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            return RunHelper({"find", "Tavren_Main"}).ExitCode == 0;
-        },
-        WindowDeadline, 500ms))
-        << "no show form";
+    // The message comes once the form has loaded and noted where the cursor was.
+    EXPECT_EQ(MessageShown(), std::vector<std::string>{WinePath(DataFolder / "Tavren.pex") +
+                                                       " を読めないので、起動しませんでした！"});
+    EXPECT_EQ(RunHelper({"find", "Tavren_Main"}).ExitCode, 0) << "no show form";
     EXPECT_FALSE(fs::exists(DataFolder / "Tavren.pex"));
     EXPECT_TRUE(fs::exists(DataFolder / "Tavren.pp2"));
     ExpectNothingHalfWritten();

@@ -78,6 +78,19 @@ const auto MiddleUp = [](Command& b) { b.MouseUp(MouseButton::Middle); };
 const auto Focus = [](Command& b) { b.GotFocus(); };
 const auto Blur = [](Command& b) { b.LostFocus(); };
 const auto Left = [](Command& b) { b.MouseLeft(); };
+const auto SpaceDown = [](Command& b) { b.KeyDown(CommandKey::Space); };
+const auto SpacePress = [](Command& b) {
+    b.KeyDown(CommandKey::Space);
+    b.KeyDown(CommandKey::Space); // the key's repeat
+    b.KeyUp(CommandKey::Space);
+};
+const auto SpaceUp = [](Command& b) { b.KeyUp(CommandKey::Space); };
+const auto SpaceDownAndBlur = [](Command& b) {
+    b.KeyDown(CommandKey::Space);
+    b.LostFocus();
+    b.KeyUp(CommandKey::Space);
+};
+const auto Enter = [](Command& b) { b.KeyDown(CommandKey::Enter); };
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandStateTest,
@@ -102,7 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"LeaveHighLight", S::HighLight, false, Left, S::Normal, "Normal "},
         StateCase{"LeaveHighLightSelect", S::HighLightSelect, false, Left, S::Selected,
                   "Selected "},
-        StateCase{"LeaveNormal", S::Normal, false, Left, S::Normal, ""}),
+        StateCase{"LeaveNormal", S::Normal, false, Left, S::Normal, ""},
+        // Keys on the focused button.
+        StateCase{"SpaceDown", S::Selected, false, SpaceDown, S::Selected, "Pressed "},
+        StateCase{"SpacePressed", S::Selected, false, SpacePress, S::Selected,
+                  "Pressed Selected Click "},
+        StateCase{"SpacePressedUnderTheMouse", S::HighLightSelect, false, SpacePress,
+                  S::HighLightSelect, "Pressed HighLightSelect Click "},
+        StateCase{"SpaceUpAlone", S::Selected, false, SpaceUp, S::Selected, ""},
+        StateCase{"SpaceDownThenTheFocusGoes", S::Selected, false, SpaceDownAndBlur, S::Normal,
+                  "Pressed Normal "},
+        StateCase{"Enter", S::Selected, false, Enter, S::Selected, "Click "}),
     [](const testing::TestParamInfo<StateCase>& info) { return info.param.Name; });
 
 TEST(CommandTest, PressDragOffAndReleaseOnAFocusedButtonRaisesNothing) {
@@ -119,7 +142,7 @@ TEST(CommandTest, PressDragOffAndReleaseOnAFocusedButtonRaisesNothing) {
     EXPECT_FALSE(button.MouseIsDown);
 }
 
-TEST(CommandTest, ADisabledButtonShowsDisableAndIgnoresTheMouse) {
+TEST(CommandTest, ADisabledButtonShowsDisableAndIgnoresTheMouseAndTheKeys) {
     RecordingView view;
     Command button(view);
     button.FirstRun = 1;
@@ -130,6 +153,9 @@ TEST(CommandTest, ADisabledButtonShowsDisableAndIgnoresTheMouse) {
     button.MouseDown(MouseButton::Left);
     button.MouseUp(MouseButton::Left);
     button.GotFocus();
+    button.KeyDown(CommandKey::Space);
+    button.KeyUp(CommandKey::Space);
+    button.KeyDown(CommandKey::Enter);
     EXPECT_EQ(view.Log, "");
     EXPECT_EQ(button.ButtonState, CommandState::Normal);
     button.SetEnabled(true);

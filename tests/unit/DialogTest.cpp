@@ -144,10 +144,21 @@ TEST(DialogKeyboardTest, KeysByTheStopThatHasTheFocus) {
         {Key::Escape, std::nullopt, none, false, CloseDialog{}},
         {Key::Escape, Stop::TrackBox, MusicKind::Cd, true, std::monostate{}},
         {Key::Tab, Stop::TrackBox, MusicKind::Cd, true, std::monostate{}},
-        // The track box's arrows are its own, and buttons take no keys.
+        // The track box's arrows are its own, and buttons take no arrows.
         {Key::Down, Stop::TrackBox, MusicKind::Cd, false, std::monostate{}},
         {Key::Left, Stop::Save, none, false, std::monostate{}},
         {Key::End, Stop::Cancel, none, false, std::monostate{}},
+        // Enter clicks the focused button, and "設定" where no button has the focus; the list
+        // that is down takes it to choose its item.
+        {Key::Enter, Stop::Cancel, none, false, ClickButton{Stop::Cancel}},
+        {Key::Enter, Stop::OtherWorks, none, false, ClickButton{Stop::OtherWorks}},
+        {Key::Enter, Stop::FileButton, MusicKind::File, false, ClickButton{Stop::FileButton}},
+        {Key::Enter, Stop::Save, none, false, ClickButton{Stop::Save}},
+        {Key::Enter, Stop::FishBar, none, false, ClickButton{Stop::Save}},
+        {Key::Enter, Stop::MusicKinds, none, false, ClickButton{Stop::Save}},
+        {Key::Enter, Stop::TrackBox, MusicKind::Cd, false, ClickButton{Stop::Save}},
+        {Key::Enter, std::nullopt, none, false, ClickButton{Stop::Save}},
+        {Key::Enter, Stop::TrackBox, MusicKind::Cd, true, std::monostate{}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(KeyInDialog(c.Pressed, c.Focus, c.Kind, c.TrackListOpen), c.Action)

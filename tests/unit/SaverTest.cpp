@@ -97,6 +97,7 @@ class FakeSaverPlatform final : public SaverPlatform {
 public:
     explicit FakeSaverPlatform(fs::path root) : Root(std::move(root)) {}
 
+    Language UserLanguage() override { return Speaks; }
     bool WindowTitled(const std::string& title) override {
         Log += "find " + title + "; ";
         return title == RunningTitle;
@@ -130,6 +131,7 @@ public:
     }
 
     fs::path Root;
+    Language Speaks = Language::Japanese;
     std::string RunningTitle;
     uint32_t HostWindow = 1234; // the one handle that is a window
     std::map<std::string, std::string> Values;
@@ -189,6 +191,19 @@ const std::string Floor = "terrain";
 const PackagePiece Pieces[] = {
     {"Tavren.pex", 0, 16}, {"Tavren.pp1", 16, 10}, {"Tavren.pp2", 26, 7}};
 
+TEST(LanguageTest, JapaneseForEveryJapaneseWindowsEnglishForTheRest) {
+    struct Case {
+        uint16_t LanguageId;
+        Language Speaks;
+    };
+    for (const Case& c : {Case{0x0411, Language::Japanese}, Case{0x0011, Language::Japanese},
+                          Case{0x0409, Language::English}, Case{0x0809, Language::English},
+                          Case{0x0407, Language::English}, Case{0x0804, Language::English},
+                          Case{0x0000, Language::English}}) {
+        EXPECT_EQ(LanguageOf(c.LanguageId), c.Speaks) << std::hex << c.LanguageId;
+    }
+}
+
 TEST(InstallTest, EachPieceExactlyItsSlice) {
     TemporaryFolder folder;
     WriteFile(folder.Path / "package", Program + Fish + Floor);
@@ -236,7 +251,7 @@ protected:
     FakeSaverPlatform Platform{Folder.Path};
 };
 
-constexpr char Lookups[] = "find Tavren_Main; find <タヴレン>; find Tavren_Quorin; ";
+constexpr char Lookups[] = "find Tavren_Main; find <タヴレン>; find <Tavren>; find Tavren_Quorin; ";
 
 TEST_F(MainTest, EachModeAfterTheInstall) {
     struct Case {
@@ -257,10 +272,15 @@ TEST_F(MainTest, EachModeAfterTheInstall) {
         EXPECT_EQ(ReadFile(Platform.DataFolder() / "Tavren.pp2"), Floor) << c.CommandLine;
         EXPECT_EQ(state.Settings.FishCount, 50);
         if (c.FormLoaded) {
-            // The show form runs on the settings and the cursor count of the entry.
+            // The show form runs on the settings and the cursor count of the entry, and finds
+            // the renderer's bytes in the package.
             EXPECT_EQ(Platform.ShownWith.Mode, state.Mode) << c.CommandLine;
             EXPECT_EQ(Platform.ShownWith.CursorCount, c.CursorCount) << c.CommandLine;
             EXPECT_EQ(Platform.ShownWith.Settings.FishCount, 50) << c.CommandLine;
+            const PackagedRenderer& renderer = Platform.ShownWith.Renderer;
+            EXPECT_EQ(renderer.Package, Platform.ProgramFolder() / Utf8Path(DataPackageName));
+            EXPECT_EQ(renderer.Piece.Offset, 0u);
+            EXPECT_EQ(renderer.Piece.Length, Program.size());
         }
     }
 }
@@ -302,20 +322,30 @@ TEST_F(MainTest, ARunningCopyEndsEveryStartAtOnce) {
     }
 }
 
-TEST_F(MainTest, AMissingPackageShowsTheMessageAndInstallsNothing) {
+TEST_F(MainTest, AMissingPackageShowsTheMessageInTheUsersLanguageAndInstallsNothing) {
     fs::remove(Platform.ProgramFolder() / Utf8Path(DataPackageName));
-    const SaverState state = Main("/s", Platform, Pieces);
-    EXPECT_EQ(Platform.Log, std::string(Lookups) + "message " + MissingPackageMessage + "; ");
-    EXPECT_FALSE(state.FormLoaded);
-    EXPECT_TRUE(fs::is_directory(Platform.DataFolder()));
-    EXPECT_FALSE(fs::exists(Platform.DataFolder() / "Tavren.pex"));
+    for (const auto& [language, message] :
+         {std::pair{Language::Japanese, "タヴレン.data が同じﾌｫﾙﾀﾞに見つかりません！"},
+          std::pair{Language::English, "Tavren's data file (タヴレン.data) was not found in the "
+                                       "same folder as the screensaver."}}) {
+        Platform.Speaks = language;
+        Platform.Log.clear();
+        const SaverState state = Main("/s", Platform, Pieces);
+        EXPECT_EQ(Platform.Log, std::string(Lookups) + "message " + message + "; ");
+        EXPECT_FALSE(state.FormLoaded);
+        EXPECT_TRUE(fs::is_directory(Platform.DataFolder()));
+        EXPECT_FALSE(fs::exists(Platform.DataFolder() / "Tavren.pex"));
+    }
 }
 
 TEST_F(MainTest, ADamagedPackageOnAFirstInstallShowsWhatIsWrongAndEnds) {
     WriteFile(Platform.ProgramFolder() / Utf8Path(DataPackageName), Program + Fish + "ter");
     const std::string message = "タヴレン.data が壊れています！（29 ﾊﾞｲﾄしかありません。33 "
                                 "ﾊﾞｲﾄ必要です）";
-    EXPECT_EQ(DamagedPackageMessage(29, PackageLength(Pieces)), message);
+    EXPECT_EQ(DamagedPackageMessage(Language::Japanese, 29, PackageLength(Pieces)), message);
+    EXPECT_EQ(DamagedPackageMessage(Language::English, 29, PackageLength(Pieces)),
+              "Tavren's data file (タヴレン.data) is damaged: it holds only 29 bytes of the 33 it "
+              "needs.");
     for (const char* commandLine : {"/s", "", "/c", "/a"}) {
         Platform.Log.clear();
         const SaverState state = Main(commandLine, Platform, Pieces);

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -55,12 +57,23 @@ public:
         return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)),
                                     std::istreambuf_iterator<char>());
     }
-    void StartProgram(const fs::path& program) override {
+    ProgramCheck StartProgram(const fs::path& program, std::span<const uint8_t> expected) override {
+        std::ifstream file(program, std::ios::binary);
+        if (!file) {
+            return ProgramCheck::Unreadable;
+        }
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+        if (!std::equal(bytes.begin(), bytes.end(), expected.begin(), expected.end())) {
+            return ProgramCheck::Differs;
+        }
         Log += "start " + program.filename().string() + "; ";
         if (StartedWith) {
             StartedWith(program);
         }
+        return ProgramCheck::Matches;
     }
+    void PostMessageBox(const std::string& text) override { Log += "message " + text + "; "; }
     std::optional<CursorPoint> CursorPosition() override { return Cursor; }
     int32_t ShowCursor(bool show) override {
         Log += show ? "show cursor; " : "hide cursor; ";
@@ -81,14 +94,22 @@ protected:
                  ("tavren-show-" + std::to_string(::getpid()) + "-" +
                   testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Folder);
-        fs::create_directories(Folder);
+        fs::create_directories(Folder / "program");
+        Package = Folder / "program" / "package";
+        // The package's renderer, installed.
+        std::ofstream(Package, std::ios::binary) << Renderer << "models";
+        std::ofstream(Folder / "Tavren.pex", std::ios::binary) << Renderer;
+        State.Renderer = {Package, {"Tavren.pex", 0, Renderer.size()}};
     }
     ~ShowTest() override { fs::remove_all(Folder); }
 
+    const std::string Renderer = "the renderer";
     fs::path Folder;
+    fs::path Package;
     FakeShowSystem System;
     ScriptedMultimedia Multimedia;
-    SaverState State{SaverMode::Show, {50, MusicKind::None, 0, ""}, -1, true};
+    SaverState State{
+        SaverMode::Show, {50, MusicKind::None, 0, ""}, -1, true, Language::Japanese, {}};
 };
 
 struct BitmapHeader {
@@ -289,6 +310,52 @@ TEST_F(ShowTest, CursorWatchEndsTheShowAndGivesTheCursorBackOnlyAfterHidingIt) {
                                                       : "start Tavren.pex; end; ");
     }
     EXPECT_EQ(State.CursorCount, 0);
+}
+
+// Whoever owns the data folder may have left another program there under the renderer's name:
+// the show starts only the package's renderer, says why it starts none, and goes on with its
+// music and its cursor watch as when the renderer has ended.
+TEST_F(ShowTest, ARendererThatIsNotThePackagesIsNotStartedAndTheShowGoesOn) {
+    const std::string renderer = Utf8Text(Folder / "Tavren.pex");
+    struct Case {
+        const char* Name;
+        std::function<void()> Plant;
+        Language Speaks;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"another program", [&] { std::ofstream(Folder / "Tavren.pex") << "another program"; },
+         Language::Japanese,
+         renderer + " が タヴレン.data の中のものと違い、置き換えることもできないので、起動しま"
+                    "せんでした！\nﾌｫﾙﾀﾞが別のﾕｰｻﾞｰのものかもしれません。"},
+        {"the renderer and a byte more",
+         [&] { std::ofstream(Folder / "Tavren.pex", std::ios::app) << "!"; }, Language::English,
+         renderer + " is not the renderer in Tavren's data file (タヴレン.data) and could not be "
+                    "replaced with it, so "
+                    "it was not started.\nIts folder may belong to another user."},
+        {"no renderer", [&] { fs::remove(Folder / "Tavren.pex"); }, Language::English,
+         renderer + " could not be read, so it was not started."},
+        {"no package", [&] { State.Renderer.Package = Folder / "gone"; }, Language::Japanese,
+         Utf8Text(Folder / "gone") + " を読めないので、" + renderer + " を起動しませんでした！"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(Folder / "Tavren.pex", std::ios::binary) << Renderer;
+        State.Renderer.Package = Package;
+        c.Plant();
+        State.UserLanguage = c.Speaks;
+        State.Settings.BGM_Kind = MusicKind::Cd;
+        System.Log.clear();
+        Multimedia.Sent.clear();
+        Tavren_S show(System, Multimedia, State, Folder);
+        show.Form_Load();
+        EXPECT_EQ(System.Log, "message " + c.Message + "; ") << c.Name;
+        EXPECT_EQ(Multimedia.Sent.front(), "open cdaudio") << c.Name;
+        EXPECT_TRUE(show.Timer2Enabled) << c.Name;
+        System.Cursor = CursorPoint{131, 231};
+        show.Timer3_Timer();
+        EXPECT_TRUE(System.Log.ends_with("show cursor; end; ")) << c.Name;
+        System.Cursor = CursorPoint{100, 200};
+    }
 }
 
 TEST_F(ShowTest, AFailedCursorReadCountsAsTheOrigin) {

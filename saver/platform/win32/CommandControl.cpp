@@ -91,6 +91,10 @@ void CommandControl::SetEnabled(bool enabled) {
     Core.SetEnabled(enabled);
 }
 
+void CommandControl::KeyDown(CommandKey key) {
+    Core.KeyDown(key);
+}
+
 void CommandControl::PaintGradient(HDC dc, int width, int height, bool inverted) const {
     const GradientColours colours = FaceGradient(inverted);
     TRIVERTEX vertices[2] = {};
@@ -250,8 +254,16 @@ LRESULT CommandControl::Handle_(UINT message, WPARAM wParam, LPARAM lParam) {
             }
         }
         return 0;
-    case WM_GETDLGCODE:
-        // No keyboard handling: keys never click.
+    case WM_KEYDOWN:
+        // Space presses the button; held down, it repeats its key without pressing again.
+        if (wParam == VK_SPACE) {
+            Core.KeyDown(CommandKey::Space);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE) {
+            Core.KeyUp(CommandKey::Space);
+        }
         return 0;
     default:
         return DefWindowProcW(Handle, message, wParam, lParam);

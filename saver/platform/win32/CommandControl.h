@@ -1,6 +1,6 @@
 // The skinned push button as a Win32 control of its own window class: the portable Command
-// behind the window's mouse, focus and timer messages, its faces drawn with GDI. A click is
-// posted to the parent as WM_COMMAND with the control's id and BN_CLICKED.
+// behind the window's mouse, focus, key and timer messages, its faces drawn with GDI. A click
+// is posted to the parent as WM_COMMAND with the control's id and BN_CLICKED.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -28,6 +28,8 @@ public:
     void Initialize();
     bool Enabled();
     void SetEnabled(bool enabled);
+    // A key on the button, as the focused button's own keys come to it.
+    void KeyDown(CommandKey key);
 
     void DrawFace(CommandFace face, bool gradientInverted) override;
     void EnableCaption(bool enabled) override;

@@ -23,56 +23,42 @@ constexpr int Cmd_BGMId = 201;
 constexpr int Cmd_EtcId = 202;
 constexpr int Cmd_SetId = 203;
 constexpr int Cmd_CanId = 204;
-constexpr char CreditText[] = "タヴレン Ver 1.0 (C) Tavren";
-
 enum class Surface { Form, MusicPanel, FishPanel };
-
-struct Label {
-    Surface On;
-    RECT Area; // left, top, right, bottom
-    const char* Text;
-    bool Centred;
-};
 
 RECT Area(int left, int top, int width, int height) {
     return {left, top, left + width, top + height};
 }
 
-// The transparent labels with fixed texts, drawn by the surface they lie on.
-const Label FixedLabels[] = {
-    {Surface::FishPanel, Area(20, 20, 111, 13), "タヴレンの数", true},
-    {Surface::FishPanel, Area(140, 24, 39, 13), "少ない", true},
-    {Surface::FishPanel, Area(272, 24, 27, 13), "多い", true},
-    {Surface::MusicPanel, Area(20, 24, 111, 13), "BGM", true},
-    {Surface::MusicPanel, Area(136, 56, 66, 13), "曲目をﾘﾋﾟｰﾄ", false},
-    {Surface::Form, Area(12, 264, 165, 13), CreditText, false},
+// The labels with fixed texts: where each text goes on its surface, and the thin black
+// rectangle around each panel's heading.
+struct LabelPlace {
+    Surface On;
+    RECT Area;
+    const char* SaverTexts::*Text;
+    bool Centred;
+    std::optional<RECT> Frame;
 };
 
-// The thin black rectangles around the two panels' headings.
-const std::pair<Surface, RECT> HeadingFrames[] = {
-    {Surface::FishPanel, Area(20, 16, 113, 21)},
-    {Surface::MusicPanel, Area(20, 20, 113, 21)},
+const LabelPlace FixedLabels[] = {
+    {Surface::FishPanel, Area(20, 20, 111, 13), &SaverTexts::FishCount, true,
+     Area(20, 16, 113, 21)},
+    {Surface::FishPanel, Area(140, 24, 39, 13), &SaverTexts::Fewer, true, std::nullopt},
+    {Surface::FishPanel, Area(272, 24, 27, 13), &SaverTexts::More, true, std::nullopt},
+    {Surface::MusicPanel, Area(20, 24, 111, 13), &SaverTexts::Music, true, Area(20, 20, 113, 21)},
+    {Surface::MusicPanel, Area(136, 56, 66, 13), &SaverTexts::RepeatTrack, false, std::nullopt},
+    {Surface::Form, Area(12, 264, 165, 13), &SaverTexts::Credit, false, std::nullopt},
 };
 
 const RECT NumberLabel = Area(184, 8, 81, 13); // lbl_Num, on the fish panel
 const RECT FileLabel = Area(68, 116, 357, 29); // lbl_Fname, on the music panel
 // By the kinds' stored values: none, CD, file.
 constexpr int MusicRowTop[3] = {76, 56, 96};
-constexpr const char* MusicKindText[3] = {"無し", "音楽CD", "MP3、WAV"};
 constexpr int RadioLeft = 20;
 constexpr int RadioSize = 13;
 constexpr int MusicLabelLeft = 36;
 
 RECT RadioRect(MusicKind kind) {
     return Area(RadioLeft, MusicRowTop[StoredValue(kind)], RadioSize, RadioSize);
-}
-
-// The labels were sized for one Gothic; drawn unclipped, a wider one still shows whole texts.
-void DrawLabel(HDC dc, const RECT& area, const std::string& text, bool centred) {
-    RECT box = area;
-    const std::wstring wide = Wide(text);
-    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &box,
-              (centred ? DT_CENTER : DT_LEFT) | DT_NOPREFIX | DT_NOCLIP);
 }
 
 // The rows of `area` in the colours of a shaded surface `height` rows high, of which the area's
@@ -126,9 +112,10 @@ std::optional<DialogKey> DialogKeyOf(WPARAM virtualKey) {
         return (GetKeyState(VK_SHIFT) & 0x8000) != 0 ? DialogKey::BackTab : DialogKey::Tab;
     }
     static const std::map<WPARAM, DialogKey> keys = {
-        {VK_LEFT, DialogKey::Left}, {VK_RIGHT, DialogKey::Right},  {VK_UP, DialogKey::Up},
-        {VK_DOWN, DialogKey::Down}, {VK_PRIOR, DialogKey::PageUp}, {VK_NEXT, DialogKey::PageDown},
-        {VK_HOME, DialogKey::Home}, {VK_END, DialogKey::End},      {VK_ESCAPE, DialogKey::Escape}};
+        {VK_LEFT, DialogKey::Left},   {VK_RIGHT, DialogKey::Right},  {VK_UP, DialogKey::Up},
+        {VK_DOWN, DialogKey::Down},   {VK_PRIOR, DialogKey::PageUp}, {VK_NEXT, DialogKey::PageDown},
+        {VK_HOME, DialogKey::Home},   {VK_END, DialogKey::End},      {VK_ESCAPE, DialogKey::Escape},
+        {VK_RETURN, DialogKey::Enter}};
     const auto found = keys.find(virtualKey);
     return found != keys.end() ? std::optional(found->second) : std::nullopt;
 }
@@ -142,7 +129,7 @@ HFONT GothicFont(const wchar_t* face) {
 
 // The Japanese proportional Gothic, by the first of its names that the system has; the
 // system's own choice for the first name otherwise.
-HFONT DialogFont() {
+HFONT JapaneseFont() {
     constexpr const wchar_t* faces[] = {L"ＭＳ Ｐゴシック", L"MS PGothic", L"IPAPGothic"};
     const HDC screen = GetDC(nullptr);
     HFONT chosen = nullptr;
@@ -162,11 +149,39 @@ HFONT DialogFont() {
     return chosen != nullptr ? chosen : GothicFont(faces[0]);
 }
 
+// Latin text in the size of the Gothic: Tahoma, which every Windows since 2000 has and which
+// links to an East Asian face for a Japanese file name.
+HFONT EnglishFont() {
+    return CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       VARIABLE_PITCH | FF_SWISS, L"Tahoma");
+}
+
+// Where a text `width` pixels wide goes when its place is `area`: the place itself, or wider
+// where the text needs it, to the right of a left-aligned text and to both sides of a centred
+// one.
+RECT TextPlace(const RECT& area, int width, bool centred) {
+    RECT place = area;
+    const int missing = width - (area.right - area.left);
+    if (missing > 0) {
+        place.left -= centred ? (missing + 1) / 2 : 0;
+        place.right += centred ? missing / 2 + 1 : missing;
+    }
+    return place;
+}
+
+RECT Moved(const RECT& area, int dx, int dy) {
+    RECT moved = area;
+    OffsetRect(&moved, dx, dy);
+    return moved;
+}
+
 } // namespace
 
-Tavren_P::Tavren_P(HINSTANCE instance, SaverPlatform& platform, SaverSettings& settings)
-    : Instance(instance), Platform(platform), Settings(settings) {
-    Font = DialogFont();
+Tavren_P::Tavren_P(HINSTANCE instance, SaverPlatform& platform, SaverSettings& settings,
+                   Language language)
+    : Instance(instance), Platform(platform), Settings(settings), Texts(TextsIn(language)) {
+    Font = language == Language::Japanese ? JapaneseFont() : EnglishFont();
     RadioMarks[0] = static_cast<HBITMAP>(
         LoadImageW(instance, L"RadioOff", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     RadioMarks[1] = static_cast<HBITMAP>(
@@ -213,7 +228,7 @@ bool Tavren_P::CreateForm() {
         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     RECT frame = Area(0, 0, DialogClientWidth, DialogClientHeight);
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    Form = CreateWindowExW(0, FormClass, Wide(DialogTitle).c_str(), style, CW_USEDEFAULT,
+    Form = CreateWindowExW(0, FormClass, Wide(Texts.DialogTitle).c_str(), style, CW_USEDEFAULT,
                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
                            nullptr, nullptr, Instance, this);
     if (Form == nullptr) {
@@ -242,11 +257,57 @@ bool Tavren_P::CreateForm() {
                                 FileLabel.bottom - FileLabel.top, MusicPanel,
                                 reinterpret_cast<HMENU>(lbl_FnameId), Instance, nullptr);
 
+    const std::map<Surface, HWND> surfaces = {
+        {Surface::Form, Form}, {Surface::FishPanel, FishPanel}, {Surface::MusicPanel, MusicPanel}};
+    for (const LabelPlace& label : FixedLabels) {
+        CreateLabel(surfaces.at(label.On), label.Area, label.Frame, Texts.*label.Text,
+                    label.Centred);
+    }
+    lbl_Num = CreateLabel(FishPanel, NumberLabel, std::nullopt, "", true);
+    for (const MusicKind kind : MusicKinds) {
+        const char* text = Texts.MusicKinds[StoredValue(kind)];
+        MusicLabels[StoredValue(kind)] =
+            Area(MusicLabelLeft, MusicRowTop[StoredValue(kind)], TextWidth(text), 13);
+        CreateLabel(MusicPanel, MusicLabels[StoredValue(kind)], std::nullopt, text, false);
+    }
+
     Cmd_BGM = CommandControl::Create(MusicPanel, Cmd_BGMId, 36, 116, 29, 21, "...", Font);
-    Cmd_Etc = CommandControl::Create(Form, Cmd_EtcId, 192, 264, 125, 25, "その他の作品", Font);
-    Cmd_Set = CommandControl::Create(Form, Cmd_SetId, 320, 264, 73, 25, "設定", Font);
-    Cmd_Can = CommandControl::Create(Form, Cmd_CanId, 396, 264, 69, 25, "ｷｬﾝｾﾙ", Font);
+    Cmd_Etc = CommandControl::Create(Form, Cmd_EtcId, 192, 264, 125, 25, Texts.OtherWorks, Font);
+    Cmd_Set = CommandControl::Create(Form, Cmd_SetId, 320, 264, 73, 25, Texts.Save, Font);
+    Cmd_Can = CommandControl::Create(Form, Cmd_CanId, 396, 264, 69, 25, Texts.Cancel, Font);
     return Cmd_BGM != nullptr && Cmd_Etc != nullptr && Cmd_Set != nullptr && Cmd_Can != nullptr;
+}
+
+int Tavren_P::TextWidth(const std::string& text) const {
+    const HDC dc = GetDC(Form);
+    const HGDIOBJ old = SelectObject(dc, Font);
+    const std::wstring wide = Wide(text);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(Form, dc);
+    return size.cx;
+}
+
+// A static control, so that the label's text is there for every program that reads windows
+// (screen readers too); it lets the mouse through to the surface and is drawn by it.
+HWND Tavren_P::CreateLabel(HWND surface, const RECT& area, const std::optional<RECT>& frame,
+                           const std::string& text, bool centred) {
+    const RECT textPlace = TextPlace(area, TextWidth(text), centred);
+    RECT place = textPlace;
+    if (frame) {
+        UnionRect(&place, &place, &*frame);
+    }
+    const HWND window =
+        CreateWindowExW(0, L"STATIC", Wide(text).c_str(), WS_CHILD | WS_VISIBLE | SS_OWNERDRAW,
+                        place.left, place.top, place.right - place.left, place.bottom - place.top,
+                        surface, nullptr, Instance, nullptr);
+    if (window != nullptr) {
+        const auto inside = [&](const RECT& area) { return Moved(area, -place.left, -place.top); };
+        Labels.push_back({window, inside(textPlace),
+                          frame ? std::optional(inside(*frame)) : std::nullopt, centred});
+    }
+    return window;
 }
 
 void Tavren_P::Form_Load() {
@@ -261,6 +322,7 @@ void Tavren_P::Form_Load() {
 
     SetScrollPos(HS_Num, SB_CTL, FishScrollPosition(Settings.FishCount), TRUE);
     // The label shows the loaded number even where the bar cannot.
+    HS_Num_Change();
 
     ShowMusicKind();
 
@@ -312,21 +374,10 @@ void Tavren_P::ChooseMusicKind(MusicKind kind) {
     ShowMusicKind();
 }
 
-RECT Tavren_P::MusicLabelRect(MusicKind kind) const {
-    const HDC dc = GetDC(MusicPanel);
-    const HGDIOBJ old = SelectObject(dc, Font);
-    const std::wstring text = Wide(MusicKindText[StoredValue(kind)]);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(MusicPanel, dc);
-    return Area(MusicLabelLeft, MusicRowTop[StoredValue(kind)], size.cx, 13);
-}
-
 void Tavren_P::MusicPanelMouseDown(POINT at) {
     for (const MusicKind kind : MusicKinds) {
         const RECT image = RadioRect(kind);
-        const RECT label = MusicLabelRect(kind);
+        const RECT& label = MusicLabels[StoredValue(kind)];
         if (PtInRect(&image, at) || PtInRect(&label, at)) {
             ChooseMusicKind(kind);
             SetFocus(MusicPanel);
@@ -340,7 +391,8 @@ void Tavren_P::RepaintOn(HWND surface, const RECT& area) const {
 }
 
 void Tavren_P::HS_Num_Change() {
-    RepaintOn(FishPanel, NumberLabel);
+    SetWindowTextW(lbl_Num, std::to_wstring(Settings.FishCount).c_str());
+    InvalidateRect(lbl_Num, nullptr, FALSE);
 }
 
 void Tavren_P::HS_Num_Scroll(WORD request) {
@@ -396,6 +448,12 @@ bool Tavren_P::KeyDown(const MSG& message) {
         MoveFishBar(*request);
     } else if (const auto* kind = std::get_if<MusicKind>(&action)) {
         ChooseMusicKind(*kind);
+    } else if (const auto* click = std::get_if<ClickButton>(&action)) {
+        // A key held down clicks once.
+        const bool repeated = (message.lParam & (1 << 30)) != 0;
+        if (!repeated) {
+            CommandControl::FromWindow(StopWindow(click->Button))->KeyDown(CommandKey::Enter);
+        }
     } else if (std::holds_alternative<CloseDialog>(action)) {
         Cmd_Can_Click();
     } else {
@@ -443,7 +501,7 @@ RECT Tavren_P::MusicKindsArea() const {
     RECT area{};
     for (const MusicKind kind : MusicKinds) {
         const RECT radio = RadioRect(kind);
-        const RECT label = MusicLabelRect(kind);
+        const RECT& label = MusicLabels[StoredValue(kind)];
         UnionRect(&area, &area, &radio);
         UnionRect(&area, &area, &label);
     }
@@ -454,8 +512,8 @@ RECT Tavren_P::MusicKindsArea() const {
 void Tavren_P::Cmd_BGM_Click() {
     // One filter pair, each part ended by a NUL, the list by a second one.
     const std::wstring filter =
-        Wide(MusicFileFilterName) + L'\0' + Wide(MusicFileFilterPattern) + L'\0' + L'\0';
-    const std::wstring title = Wide(MusicFileDialogTitle);
+        Wide(Texts.FileFilterName) + L'\0' + Wide(MusicFileFilterPattern) + L'\0' + L'\0';
+    const std::wstring title = Wide(Texts.FileBoxTitle);
     wchar_t file[256] = {};
     wchar_t fileTitle[256] = {};
     OPENFILENAMEW request{};
@@ -507,6 +565,29 @@ void Tavren_P::DrawFileLabel(const DRAWITEMSTRUCT& item) {
     SelectObject(item.hDC, oldFont);
 }
 
+void Tavren_P::DrawLabel(const LabelWindow& label, const DRAWITEMSTRUCT& item) {
+    const HWND surface = GetParent(label.Window);
+    RECT surfaceArea{};
+    GetClientRect(surface, &surfaceArea);
+    POINT top{0, 0};
+    MapWindowPoints(label.Window, surface, &top, 1);
+    PaintShading(item.hDC, item.rcItem, top.y, surfaceArea.bottom,
+                 surface == Form ? ShadedSurface::Form : ShadedSurface::Panel);
+    if (label.Frame) {
+        FrameArea(item.hDC, *label.Frame);
+    }
+    const int length = GetWindowTextLengthW(label.Window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(label.Window, text.data(), length + 1)));
+    const HGDIOBJ oldFont = SelectObject(item.hDC, Font);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, RGB(0, 0, 0));
+    RECT box = label.TextArea;
+    DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &box,
+              (label.Centred ? DT_CENTER : DT_LEFT) | DT_NOPREFIX | DT_SINGLELINE);
+    SelectObject(item.hDC, oldFont);
+}
+
 void Tavren_P::Cmd_Set_Click() {
     const auto file = Platform.DataFolder() / SettingsFileName;
     const int length = GetWindowTextLengthW(BGM_Repeat);
@@ -535,33 +616,12 @@ void Tavren_P::PaintSurface(HWND surface) {
     const HDC dc = BeginPaint(surface, &paint);
     RECT client{};
     GetClientRect(surface, &client);
-    const Surface on = surface == Form        ? Surface::Form
-                       : surface == FishPanel ? Surface::FishPanel
-                                              : Surface::MusicPanel;
-    const ShadedSurface shading = on == Surface::Form ? ShadedSurface::Form : ShadedSurface::Panel;
-    PaintShading(dc, client, 0, client.bottom, shading);
-
-    const HGDIOBJ oldFont = SelectObject(dc, Font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    for (const Label& label : FixedLabels) {
-        if (label.On == on) {
-            DrawLabel(dc, label.Area, label.Text, label.Centred);
-        }
-    }
-    for (const auto& [frameOn, area] : HeadingFrames) {
-        if (frameOn == on) {
-            FrameArea(dc, area);
-        }
-    }
-    if (on == Surface::FishPanel) {
-        DrawLabel(dc, NumberLabel, std::to_string(Settings.FishCount), true);
-    }
-    if (on == Surface::MusicPanel) {
+    PaintShading(dc, client, 0, client.bottom,
+                 surface == Form ? ShadedSurface::Form : ShadedSurface::Panel);
+    if (surface == MusicPanel) {
         const HDC marks = CreateCompatibleDC(dc);
         const std::optional<MusicKind> marked = MusicControlsFor(Settings.BGM_Kind).Marked;
         for (const MusicKind kind : MusicKinds) {
-            DrawLabel(dc, MusicLabelRect(kind), MusicKindText[StoredValue(kind)], false);
             const HGDIOBJ old = SelectObject(marks, RadioMarks[kind == marked ? 1 : 0]);
             BitBlt(dc, RadioLeft, MusicRowTop[StoredValue(kind)], 12, 12, marks, 0, 0, SRCCOPY);
             SelectObject(marks, old);
@@ -569,12 +629,11 @@ void Tavren_P::PaintSurface(HWND surface) {
         DeleteDC(marks);
         if (GetFocus() == MusicPanel) {
             // Around the chosen kind's label; the top one when none is marked.
-            RECT focusArea = MusicLabelRect(marked.value_or(MusicKind::Cd));
+            RECT focusArea = MusicLabels[StoredValue(marked.value_or(MusicKind::Cd))];
             InflateRect(&focusArea, 1, 1);
             DrawFocusRect(dc, &focusArea);
         }
     }
-    SelectObject(dc, oldFont);
     EndPaint(surface, &paint);
 }
 
@@ -598,6 +657,13 @@ LRESULT Tavren_P::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
             item->hwndItem == lbl_Fname) {
             DrawFileLabel(*item);
             return TRUE;
+        } else {
+            for (const LabelWindow& label : Labels) {
+                if (item->hwndItem == label.Window) {
+                    DrawLabel(label, *item);
+                    return TRUE;
+                }
+            }
         }
         break;
     case WM_HSCROLL:

@@ -10,10 +10,12 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CommandControl.h"
 #include "saver/Tavren_B.h"
 #include "saver/Tavren_P.h"
+#include "saver/Texts.h"
 
 namespace tavren::saver {
 
@@ -22,7 +24,9 @@ inline constexpr char OtherWorksPage[] = "https://tavren.example.org/works/";
 
 class Tavren_P {
 public:
-    Tavren_P(HINSTANCE instance, SaverPlatform& platform, SaverSettings& settings);
+    // The dialog speaks `language`.
+    Tavren_P(HINSTANCE instance, SaverPlatform& platform, SaverSettings& settings,
+             Language language);
     ~Tavren_P();
     Tavren_P(const Tavren_P&) = delete;
     Tavren_P& operator=(const Tavren_P&) = delete;
@@ -31,9 +35,21 @@ public:
     void ShowModal();
 
 private:
+    // A label: a static control drawn over the shading of the surface it lies on, so that its
+    // text is the control's text, as every program can read it.
+    struct LabelWindow {
+        HWND Window;
+        RECT TextArea;             // in the control
+        std::optional<RECT> Frame; // the thin black rectangle around a heading, in the control
+        bool Centred;
+    };
+
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool CreateForm();
+    HWND CreateLabel(HWND surface, const RECT& area, const std::optional<RECT>& frame,
+                     const std::string& text, bool centred);
+    int TextWidth(const std::string& text) const;
     void Form_Load();
     void Form_Unload();
     void SetupCommands(bool init, bool enable);
@@ -55,17 +71,18 @@ private:
     // Puts the music file's path, shortened to fit, into its label.
     void ShowMusicFile();
     void DrawFileLabel(const DRAWITEMSTRUCT& item);
+    void DrawLabel(const LabelWindow& label, const DRAWITEMSTRUCT& item);
     void Cmd_BGM_Click();
     void Cmd_Set_Click();
     void Cmd_Can_Click();
     void Cmd_Etc_Click();
     void MusicPanelMouseDown(POINT at);
-    RECT MusicLabelRect(MusicKind kind) const;
     void RepaintOn(HWND surface, const RECT& area) const;
 
     HINSTANCE Instance;
     SaverPlatform& Platform;
     SaverSettings& Settings;
+    const SaverTexts& Texts;
     HFONT Font = nullptr;
     HBITMAP RadioMarks[2] = {};
     HWND Form = nullptr;
@@ -74,6 +91,10 @@ private:
     HWND HS_Num = nullptr;
     HWND BGM_Repeat = nullptr;
     HWND lbl_Fname = nullptr;
+    HWND lbl_Num = nullptr;
+    std::vector<LabelWindow> Labels;
+    // The music kinds' labels, by their stored values, in the music panel.
+    RECT MusicLabels[3] = {};
     CommandControl* Cmd_BGM = nullptr;
     CommandControl* Cmd_Etc = nullptr;
     CommandControl* Cmd_Set = nullptr;

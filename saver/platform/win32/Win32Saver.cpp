@@ -1,5 +1,6 @@
 #include "Win32Saver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr wchar_t ShowFormClass[] = L"Tavren_S";
-constexpr char ProgramTitle[] = "タヴレン";
+// The show form's own message: show the next posted message box.
+constexpr UINT ShowPostedMessage = WM_APP + 1;
 constexpr UINT_PTR Timer1Id = 1;
 constexpr UINT_PTR Timer2Id = 2;
 constexpr UINT_PTR Timer3Id = 3;
@@ -37,11 +39,89 @@ std::optional<fs::path> FolderFromEnvironment(const wchar_t* name) {
     return fs::path(value);
 }
 
+// Whether an open file holds exactly `expected`; none when it cannot be read.
+std::optional<bool> Holds(HANDLE file, std::span<const uint8_t> expected) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) {
+        return std::nullopt;
+    }
+    if (static_cast<uint64_t>(size.QuadPart) != expected.size()) {
+        return false;
+    }
+    std::vector<uint8_t> chunk(1 << 20);
+    for (size_t done = 0; done < expected.size();) {
+        DWORD read = 0;
+        const auto wanted = static_cast<DWORD>(std::min(expected.size() - done, chunk.size()));
+        if (!ReadFile(file, chunk.data(), wanted, &read, nullptr) || read == 0) {
+            return std::nullopt;
+        }
+        if (!std::equal(chunk.begin(), chunk.begin() + read, expected.begin() + done)) {
+            return false;
+        }
+        done += read;
+    }
+    return true;
+}
+
+// The path the open file has now, through every link and junction on the way; the path it was
+// opened by when the system cannot say.
+std::wstring FinalPath(HANDLE file, const fs::path& openedAs) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()), 0);
+        if (length == 0) {
+            return openedAs.wstring();
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
+    }
+}
+
+// Starts a program that looks for the libraries it needs in the system folder before its own,
+// so that a library put beside it is not loaded in place of the system's. Where Windows does
+// not know that rule (before Windows 10), it starts the program as before.
+bool CreateProcessPreferringSystem(const std::wstring& program, std::wstring commandLine,
+                                   STARTUPINFOW startup, PROCESS_INFORMATION& started) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<uint8_t> storage(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+    DWORD64 policy = PROCESS_CREATION_MITIGATION_POLICY_IMAGE_LOAD_PREFER_SYSTEM32_ALWAYS_ON;
+    if (!storage.empty() && InitializeProcThreadAttributeList(attributes, 1, 0, &size)) {
+        const bool withPolicy =
+            UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_MITIGATION_POLICY,
+                                      &policy, sizeof policy, nullptr, nullptr);
+        STARTUPINFOEXW extended{};
+        extended.StartupInfo = startup;
+        extended.StartupInfo.cb = sizeof extended;
+        extended.lpAttributeList = attributes;
+        const bool created =
+            withPolicy && CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
+                                         FALSE, EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                                         &extended.StartupInfo, &started);
+        DeleteProcThreadAttributeList(attributes);
+        if (created) {
+            return true;
+        }
+    }
+    return CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &started);
+}
+
 } // namespace
 
-Win32Saver::Win32Saver(HINSTANCE instance) : Instance(instance) {}
+Win32Saver::Win32Saver(HINSTANCE instance, Language language)
+    : Instance(instance), Speaks(language) {}
 
 Win32Saver::~Win32Saver() = default;
+
+Language Win32Saver::UserLanguage() {
+    return Speaks;
+}
 
 bool Win32Saver::WindowTitled(const std::string& title) {
     return FindWindowW(nullptr, Wide(title).c_str()) != nullptr;
@@ -96,13 +176,13 @@ void Win32Saver::WriteIniValue(const std::string& section, const std::string& ke
 }
 
 void Win32Saver::ShowMessage(const std::string& text) {
-    MessageBoxW(nullptr, Wide(text).c_str(), Wide(ProgramTitle).c_str(), MB_OK);
+    MessageBoxW(nullptr, Wide(text).c_str(), Wide(TextsIn(Speaks).ProgramTitle).c_str(), MB_OK);
 }
 
 void Win32Saver::ShowSettingsDialog() {
     // The entry has loaded these too; the dialog keeps its own copy, which only "設定" writes.
     SaverSettings settings = LoadSettings(*this);
-    Tavren_P dialog(Instance, *this, settings);
+    Tavren_P dialog(Instance, *this, settings, Speaks);
     dialog.ShowModal();
 }
 
@@ -152,19 +232,39 @@ std::optional<std::vector<uint8_t>> Win32Saver::CarriedPicture(const std::string
     return std::vector<uint8_t>(bytes, bytes + SizeofResource(Instance, resource));
 }
 
-void Win32Saver::StartProgram(const fs::path& program) {
-    std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+ProgramCheck Win32Saver::StartProgram(const fs::path& program, std::span<const uint8_t> expected) {
+    // Open for reading only, shared for reading only: until the start, nobody can write,
+    // replace or delete the file, nor move the folders it lies in.
+    const HANDLE file = CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return ProgramCheck::Unreadable;
+    }
+    const std::optional<bool> holds = Holds(file, expected);
+    if (holds != true) {
+        CloseHandle(file);
+        return holds ? ProgramCheck::Differs : ProgramCheck::Unreadable;
+    }
+    // Started by the path of the file that was read, so that a junction turned elsewhere on the
+    // way cannot put another program in its place.
+    const std::wstring commandLine = L"\"" + program.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION started{};
     AllowSetForegroundWindow(ASFW_ANY);
-    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       nullptr, &startup, &started)) {
+    if (CreateProcessPreferringSystem(FinalPath(file, program), commandLine, startup, started)) {
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);
     }
+    CloseHandle(file);
+    return ProgramCheck::Matches;
+}
+
+void Win32Saver::PostMessageBox(const std::string& text) {
+    PostedMessages.push_back(text);
+    PostMessageW(ShowForm, ShowPostedMessage, 0, 0);
 }
 
 std::optional<CursorPoint> Win32Saver::CursorPosition() {
@@ -234,6 +334,15 @@ std::optional<LRESULT> Win32Saver::HandleShowMessage(UINT message, WPARAM wParam
             Show->Timer3_Timer();
         }
         FollowTimerFlags();
+        return 0;
+    case ShowPostedMessage:
+        if (!PostedMessages.empty()) {
+            const std::wstring text = Wide(PostedMessages.front());
+            PostedMessages.pop_front();
+            // Its own loop runs the form's timers, so the music and the cursor watch go on.
+            MessageBoxW(nullptr, text.c_str(), Wide(TextsIn(Speaks).ProgramTitle).c_str(),
+                        MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
+        }
         return 0;
     case WM_CLOSE:
     case WM_QUERYENDSESSION:

@@ -7,7 +7,9 @@
 #endif
 #include <windows.h>
 
+#include <deque>
 #include <memory>
+#include <string>
 
 #include "saver/Tavren_S.h"
 
@@ -15,9 +17,11 @@ namespace tavren::saver {
 
 class Win32Saver final : public SaverPlatform, public ShowSystem {
 public:
-    explicit Win32Saver(HINSTANCE instance);
+    // `language`: the one the user's Windows speaks, which the front end speaks too.
+    Win32Saver(HINSTANCE instance, Language language);
     ~Win32Saver() override;
 
+    Language UserLanguage() override;
     bool WindowTitled(const std::string& title) override;
     bool RunPreview(uint32_t hostWindow) override;
     std::filesystem::path DataFolder() override;
@@ -32,7 +36,9 @@ public:
     void LoadShowForm(const SaverState& state) override;
 
     std::optional<std::vector<uint8_t>> CarriedPicture(const std::string& name) override;
-    void StartProgram(const std::filesystem::path& program) override;
+    ProgramCheck StartProgram(const std::filesystem::path& program,
+                              std::span<const uint8_t> expected) override;
+    void PostMessageBox(const std::string& text) override;
     std::optional<CursorPoint> CursorPosition() override;
     int32_t ShowCursor(bool show) override;
     void EndProgram() override;
@@ -47,7 +53,10 @@ private:
     void FollowTimerFlags();
 
     HINSTANCE Instance;
+    Language Speaks;
     HWND ShowForm = nullptr;
+    // Messages posted to the show form and not shown yet.
+    std::deque<std::string> PostedMessages;
     HPOWERNOTIFY DisplayNotification = nullptr;
     SaverState State;
     std::unique_ptr<MultimediaSystem> Multimedia;

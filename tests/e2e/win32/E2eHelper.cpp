@@ -11,9 +11,18 @@
 //   dialog-text TITLE
 //                 the texts of the static controls of the window titled TITLE (a message box's
 //                 message), one line each, UTF-8
+//   texts TITLE   the class and the text of every window inside the window titled TITLE, a
+//                 tab between them, one window a line, UTF-8; for a drop-down list the item
+//                 it shows
+//   string FILE ID
+//                 string ID of the program FILE as Windows reads it for the user's language
+//                 (LoadString), UTF-8
 //   write-setting FILE SECTION KEY VALUE
 //   read-setting FILE SECTION KEY
 //                 the front end's own settings-file access; read prints the value, UTF-8
+//   hold FILE, hold-readable FILE
+//                 keeps FILE open, with no sharing or shared for reading only, until ended;
+//                 prints "holding" once it is open
 //   host TITLE    a borderless 200 x 150 window titled TITLE at 100, 100, as the display
 //                 settings' preview window; prints its handle in decimal and runs until the
 //                 window is closed
@@ -37,6 +46,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <shellapi.h>
@@ -101,6 +111,44 @@ BOOL CALLBACK PrintStaticText(HWND child, LPARAM) {
 int PrintDialogText(HWND window) {
     EnumChildWindows(window, PrintStaticText, 0);
     return Done;
+}
+
+BOOL CALLBACK PrintClassAndText(HWND child, LPARAM) {
+    wchar_t className[64] = {};
+    wchar_t text[1024] = {};
+    GetClassNameW(child, className, 64);
+    GetWindowTextW(child, text, 1024);
+    // A drop-down list has no text of its own: the item it shows.
+    const LRESULT item = lstrcmpiW(className, L"ComboBox") == 0 && text[0] == L'\0'
+                             ? SendMessageW(child, CB_GETCURSEL, 0, 0)
+                             : CB_ERR;
+    if (item != CB_ERR && SendMessageW(child, CB_GETLBTEXTLEN, item, 0) < 1024) {
+        SendMessageW(child, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text));
+    }
+    std::printf("%s\t%s\n", tavren::saver::Utf8(className).c_str(),
+                tavren::saver::Utf8(text).c_str());
+    return TRUE;
+}
+
+int PrintTexts(HWND window) {
+    EnumChildWindows(window, PrintClassAndText, 0);
+    return Done;
+}
+
+int PrintString(const std::string& file, const std::string& id) {
+    const HMODULE program =
+        LoadLibraryExW(tavren::saver::Utf8Path(file).c_str(), nullptr,
+                       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (program == nullptr) {
+        return NoSuchWindow;
+    }
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(program, static_cast<UINT>(std::atoi(id.c_str())),
+                                   reinterpret_cast<wchar_t*>(&text), 0);
+    const std::wstring found = length > 0 ? std::wstring(text, length) : std::wstring();
+    std::printf("%s\n", tavren::saver::Utf8(found).c_str());
+    FreeLibrary(program);
+    return length > 0 ? Done : NoSuchWindow;
 }
 
 int PrintChild(HWND window) {
@@ -244,17 +292,12 @@ struct WindowCommand {
 };
 
 constexpr WindowCommand WindowCommands[] = {
-    {"find", PrintRect},
-    {"class", PrintClass},
-    {"close", PostClose},
-    {"dialog-text", PrintDialogText},
-    {"child", PrintChild},
-    {"focus", PrintFocus},
-    {"scroll-pos", PrintScrollPosition},
-    {"frames", PrintFrames},
-    {"display-off", SendDisplayOff},
-    {"display-on", SendDisplayOn},
-    {"monitor-off", SendMonitorOff},
+    {"find", PrintRect},           {"class", PrintClass},
+    {"close", PostClose},          {"dialog-text", PrintDialogText},
+    {"texts", PrintTexts},         {"child", PrintChild},
+    {"focus", PrintFocus},         {"scroll-pos", PrintScrollPosition},
+    {"frames", PrintFrames},       {"display-off", SendDisplayOff},
+    {"display-on", SendDisplayOn}, {"monitor-off", SendMonitorOff},
     {"monitor-on", SendMonitorOn},
 };
 
@@ -296,15 +339,20 @@ int RunSettingCommand(const std::vector<std::string>& arguments) {
     return UsageError;
 }
 
-// Opens the file with no sharing at all and keeps it open until the process is ended, as
-// another program holding the file would.
-int HoldFile(const std::string& file) {
-    HANDLE handle = CreateFileW(tavren::saver::Utf8Path(file).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Opens the file and keeps it open until the process is ended, as another program holding the
+// file would: `hold` with no sharing at all, `hold-readable` for reading, shared for reading
+// only. Says "holding" once the file is open.
+int HoldFile(const std::string& file, bool readable) {
+    HANDLE handle = CreateFileW(tavren::saver::Utf8Path(file).c_str(),
+                                readable ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+                                readable ? FILE_SHARE_READ : 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "%s: cannot be opened (error %lu)\n", file.c_str(), GetLastError());
         return NoSuchWindow;
     }
+    std::printf("holding\n");
+    std::fflush(stdout);
     Sleep(INFINITE);
     CloseHandle(handle);
     return Done;
@@ -313,8 +361,10 @@ int HoldFile(const std::string& file) {
 int Usage() {
     std::fputs(
         "usage: tavren-e2e-helper metrics | find TITLE | class TITLE | close TITLE | "
-        "fish-setting FILE... | dialog-text TITLE | write-setting FILE SECTION KEY VALUE | "
-        "read-setting FILE SECTION KEY | hold FILE | host TITLE | child TITLE | focus TITLE | "
+        "fish-setting FILE... | dialog-text TITLE | texts TITLE | string FILE ID | write-setting "
+        "FILE SECTION KEY VALUE | "
+        "read-setting FILE SECTION KEY | hold FILE | hold-readable FILE | host TITLE | child TITLE "
+        "| focus TITLE | "
         "scroll-pos TITLE | frames TITLE | display-off TITLE | display-on TITLE | "
         "monitor-off TITLE | monitor-on TITLE\n",
         stderr);
@@ -335,11 +385,14 @@ int main(int argc, char** argv) {
         const int result = RunSettingCommand(arguments);
         return result == UsageError ? Usage() : result;
     }
+    if (argc == 4 && arguments.size() == 4 && std::strcmp(argv[1], "string") == 0) {
+        return PrintString(arguments[2], arguments[3]);
+    }
     if (argc != 3 || arguments.size() != 3) {
         return Usage();
     }
-    if (std::strcmp(argv[1], "hold") == 0) {
-        return HoldFile(arguments[2]);
+    if (std::strcmp(argv[1], "hold") == 0 || std::strcmp(argv[1], "hold-readable") == 0) {
+        return HoldFile(arguments[2], std::strcmp(argv[1], "hold-readable") == 0);
     }
     if (std::strcmp(argv[1], "host") == 0) {
         return RunHost(arguments[2]);
