@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Instructions a drawn frame of the scene costs, counted by valgrind's callgrind: the same for
+# the same program and data whatever else the machine is doing, so that two builds can be
+# compared on a busy machine. llvmpipe draws on the calling thread (LP_NUM_THREADS=0); with
+# GALLIUM_NOOP=1 in the environment only the processor's side of a frame is counted.
+#
+#   tools/frame-instructions.sh TAVREN_TOOL DATA_FOLDER [SIZE] [FISH] [FRAMES]
+#
+# Draws 2 and 2 + FRAMES frames (default 10) at SIZE (1280x1024) with FISH + 1 fish (100) and
+# prints the difference divided by FRAMES.
+set -euo pipefail
+tool=$1
+data=$2
+size=${3:-1280x1024}
+fish=${4:-100}
+frames=${5:-10}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+count() {
+  LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file="$scratch/out" "$tool" render \
+    --data "$data" --fish "$fish" --size "$size" --frames "$1" --fps 60 --seed 1 \
+    --out "$scratch/frame.png" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+few=$(count 2)
+many=$(count $((2 + frames)))
+echo "$(((many - few) / frames)) instructions a frame ($size, $((fish + 1)) fish)"
