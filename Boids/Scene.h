@@ -5,6 +5,7 @@
 
 #include "Animate.h"
 #include "Boid.h"
+#include "ExtOpenGL.h"
 #include "RendererShell.h"
 #include "Settings.h"
 #include "TextureName.h"
@@ -33,19 +34,22 @@ struct SceneInputs {
     std::string DataFolder;
     // "Num": the school has SchoolSizeForSetting(FishSetting) fish.
     int32_t FishSetting = DefaultFishSetting;
-    // The players' clock; it must outlive the scene.
-    ClockSource* Clock = &SystemClock();
+    // The platform's clock, which the players read; it must outlive the scene.
+    ClockSource* Clock = nullptr;
     // The school's generator; one seeded from the clock when empty.
     std::unique_ptr<UniformRandom> Random;
     // Where to sum the frames' times (not owned), or nullptr.
     SceneProfile* Profile = nullptr;
     // What turns a picture file into a texture; LoadTexture when empty.
     TextureLoaderFunction LoadPicture;
+    // How the models are sent to the GL.
+    ModelDrawingPath DrawingPath = ModelDrawingPath::Arrays;
 };
 
 // The scene: set up once, then drawn frame after frame; the shell calls it through SceneHooks.
 class RendererScene final : public SceneHooks {
 public:
+    // Throws std::invalid_argument when the inputs name no clock.
     explicit RendererScene(SceneInputs inputs);
     ~RendererScene() override;
     RendererScene(const RendererScene&) = delete;
@@ -53,9 +57,10 @@ public:
 
     // Called whenever the client size is set. A height of 0 is treated as 1.
     void ResizeScene(int32_t width, int32_t height) override;
-    // Called once, with the context current, after the first ResizeScene. A model that cannot
-    // be read is reported and left out; the rest of the scene is drawn.
-    void SetUpScene() override;
+    // Called once, with the context current, after the first ResizeScene: finds what the
+    // context offers through glProcedures, then sets up. A model that cannot be read is
+    // reported and left out; the rest of the scene is drawn.
+    void SetUpScene(GlProcLoader glProcedures) override;
     // Called once per frame; the shell swaps the buffers afterwards.
     void DrawScene() override;
     // Frees the school, then the terrain player.
@@ -68,18 +73,21 @@ public:
     TFlock* School() const { return SceneSchool.get(); }
     TAnimate* Terrain() const { return SceneTerrain.get(); }
     TextureName Background() const { return BackgroundTexture; }
+    // What the context offers, as SetUpScene found it.
+    const GlCapabilities& Capabilities() const { return Gl; }
 
 private:
     void DrawBackground() const;
 
     SceneInputs Inputs;
+    GlCapabilities Gl;
     std::unique_ptr<TFlock> SceneSchool;
     std::unique_ptr<TAnimate> SceneTerrain;
     TextureName BackgroundTexture = 0;
 };
 
-// The renderer's scene inputs from a data folder: "Num" read from its settings file and the
-// system clock.
-SceneInputs SceneInputsFromDataFolder(std::string dataFolder);
+// The renderer's scene inputs from a data folder, with "Num" read from its settings file, and
+// the platform's clock.
+SceneInputs SceneInputsFromDataFolder(std::string dataFolder, ClockSource& clock);
 
 } // namespace tavren

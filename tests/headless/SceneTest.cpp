@@ -107,7 +107,7 @@ protected:
 
 TEST_F(SceneTest, TheSettingsFileGivesNumPlusOneFish) {
     std::ofstream(Folder / "Tavren.ini") << "[Section]\r\nNum=0x10\r\n";
-    FishSetting = SceneInputsFromDataFolder(DataFolder()).FishSetting;
+    FishSetting = SceneInputsFromDataFolder(DataFolder(), Clock).FishSetting;
     EXPECT_EQ(FishSetting, 16);
     Render(0);
     ASSERT_NE(Scene->School(), nullptr);

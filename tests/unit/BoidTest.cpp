@@ -1,4 +1,5 @@
 #include "Boids/Boid.h"
+#include "Boids/SceneConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,19 @@ struct FishSetup {
 };
 
 std::unique_ptr<TBoid> MakeFish(const FishSetup& setup) {
-    const TBoidGene gene(new TColor(setup.R, setup.G, setup.B), setup.Heading, setup.Speed, setup.X,
-                         setup.Y, setup.MaxSpeed, setup.MinSpeed, setup.TurnStep, setup.AccelStep,
-                         setup.ViewRadius, setup.CollisionRadius, setup.AttackRatio,
-                         setup.FleeRatio, nullptr, 0);
-    return std::make_unique<TBoid>(gene);
+    return std::make_unique<TBoid>(TBoidGene{.Heading = setup.Heading,
+                                             .Speed = setup.Speed,
+                                             .X = setup.X,
+                                             .Y = setup.Y,
+                                             .Traits = {.MaxSpeed = setup.MaxSpeed,
+                                                        .MinSpeed = setup.MinSpeed,
+                                                        .TurnStep = setup.TurnStep,
+                                                        .AccelStep = setup.AccelStep,
+                                                        .ViewRadius = setup.ViewRadius,
+                                                        .CollisionRadius = setup.CollisionRadius,
+                                                        .AttackRatio = setup.AttackRatio,
+                                                        .FleeRatio = setup.FleeRatio,
+                                                        .Color = {setup.R, setup.G, setup.B}}});
 }
 
 // A school of the given fish in a 1000 x 1000 area, drawing the given random values.
@@ -446,8 +455,10 @@ TEST(FlockTest, AddBoidDrawsHeadingXAndYInOrder) {
                  std::make_unique<SequenceRandom>(std::vector<double>{0.25, 0.5, 0.75, 0, 0, 0}));
     EXPECT_EQ(flock.GetModelCount(), 1);
     EXPECT_DOUBLE_EQ(flock.GetAreaHeight(), 800);
-    flock.AddBoid(0, 0.8, 0.5, 0.01, 0.05, -60, 50, 1, 1, 0.99f, 0.99f, 0.99f);
-    flock.AddBoid(0, 0.8, 0.5, 0.01, 0.05, 60, 50, 1, 1, 0.99f, 0.99f, 0.99f);
+    FishTraits traits = SceneFish;
+    traits.ViewRadius = -60;
+    flock.AddBoid(traits);
+    flock.AddBoid(SceneFish);
     const TBoid& first = *flock.Fish()[0];
     EXPECT_DOUBLE_EQ(first.GetHeading(), Pi / 2);
     EXPECT_DOUBLE_EQ(first.GetX(), 500);
@@ -491,7 +502,7 @@ TEST(FlockTest, FreesTheFishThenThePlayersFromTheLastSlot) {
     };
     {
         TFlock flock(3, 1000, 1000, std::make_unique<SequenceRandom>(std::vector<double>{0, 0, 0}));
-        flock.AddBoid(0, 0.8, 0.5, 0.01, 0.05, 60, 50, 1, 1, 1, 1, 1);
+        flock.AddBoid({.MaxSpeed = 0.8, .MinSpeed = 0.5, .Color = {1, 1, 1}});
         flock.Players()[0] = std::make_unique<RecordingPlayer>(freed, "slot 0", flock);
         flock.Players()[2] = std::make_unique<RecordingPlayer>(freed, "slot 2", flock);
     }

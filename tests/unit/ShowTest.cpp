@@ -1,4 +1,4 @@
-#include "Boids/DisplayPower.h"
+#include "Boids/platform/win32/DisplayPower.h"
 #include "saver/ShowBitmaps.h"
 #include "saver/Tavren_S.h"
 #include "tests/unit/ScriptedMultimedia.h"

@@ -38,7 +38,8 @@ public:
         Project();
         glMatrixMode(GL_MODELVIEW);
     }
-    void SetUpScene() override {
+    void SetUpScene(GlProcLoader glProcedures) override {
+        Gl = FindGlCapabilities(glProcedures);
         glClearColor(0.02f, 0.06f, 0.2f, 1.0f);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_ALPHA_TEST);
@@ -49,7 +50,7 @@ public:
         glLoadIdentity();
         Turn();
         glColor3f(1, 1, 1);
-        Model.Draw();
+        Model.Draw(Gl);
         glDisable(GL_TEXTURE_2D);
     }
     void FreeScene() override {}
@@ -58,6 +59,7 @@ private:
     TModel& Model;
     std::function<void()> Project;
     std::function<void()> Turn;
+    GlCapabilities Gl;
 };
 
 // Moves the model's animation to `frame`, through its wrap when that lies behind.
@@ -74,8 +76,8 @@ void DrawModel(const fs::path& file, int width, int height, const std::string& d
                const std::string& modelPath, bool caustics, float frame,
                const std::function<void()>& project, const std::function<void()>& turn) {
     HeadlessRenderer renderer(width, height);
-    FetchMultitextureEntryPoints();
-    TModel model(true, caustics, DataFolderTextures(FolderPrefix(data), LoadTexture));
+    TModel model(caustics ? ModelTexturing::MultitextureWithCaustics : ModelTexturing::Multitexture,
+                 DataFolderTextures(FolderPrefix(data), LoadTexture));
     model.LoadFromFile(modelPath);
     ShowFrame(model, frame);
     ModelPicture picture(model, project, turn);

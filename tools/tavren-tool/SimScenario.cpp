@@ -106,13 +106,21 @@ std::string RunSimScenario(const SimScenario& scenario, int64_t steps) {
     TFlock school(1, scenario.AreaHeight, scenario.AreaWidth,
                   std::make_unique<SequenceRandom>(scenario.RandomValues));
     for (const ScenarioFish& fish : scenario.Fish) {
-        auto color = std::make_unique<TColor>(fish.R, fish.G, fish.B);
-        const TBoidGene gene(color.get(), fish.Heading, fish.Speed, fish.X, fish.Y, fish.MaxSpeed,
-                             fish.MinSpeed, fish.TurnStep, fish.AccelStep, fish.ViewRadius,
-                             fish.CollisionRadius, fish.AttackRatio, fish.FleeRatio, &school, 0);
-        auto boid = std::make_unique<TBoid>(gene);
-        color.release();
-        school.AppendBoid(std::move(boid));
+        const FishTraits traits{.MaxSpeed = fish.MaxSpeed,
+                                .MinSpeed = fish.MinSpeed,
+                                .TurnStep = fish.TurnStep,
+                                .AccelStep = fish.AccelStep,
+                                .ViewRadius = fish.ViewRadius,
+                                .CollisionRadius = fish.CollisionRadius,
+                                .AttackRatio = fish.AttackRatio,
+                                .FleeRatio = fish.FleeRatio,
+                                .Color = {fish.R, fish.G, fish.B}};
+        school.AppendBoid(std::make_unique<TBoid>(TBoidGene{.Heading = fish.Heading,
+                                                            .Speed = fish.Speed,
+                                                            .X = fish.X,
+                                                            .Y = fish.Y,
+                                                            .Traits = traits,
+                                                            .School = &school}));
     }
     for (int64_t step = 0; step < steps; ++step) {
         school.Update();
