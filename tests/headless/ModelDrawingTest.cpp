@@ -5,6 +5,7 @@
 #include "Boids/ExtOpenGL.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 #include "tests/support/RealData.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/PngFile.h"
 
 #include <GL/gl.h>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace tavren {
 namespace {
@@ -35,20 +35,17 @@ void MakeTextures(const std::string&, TextureName& texture) {
 
 // One triangle with a textured material; a second mesh without material follows.
 std::string TexturedModelFile() {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("tavren-model-drawing-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(path, std::ios::binary)
-        << "Frames: 30\r\nFrame: 1\r\nMeshes: 2\r\n"
-           "\"ground\" 0 0\r\n3\r\n"
-           "0 0 0 0 0 0 -1\r\n0 1 0 0 1 0 -1\r\n0 0 1 0 0 1 -1\r\n"
-           "1\r\n0 1 0\r\n1\r\n0 0 1 2 0 0 0 1\r\n"
-           "\"plain\" 0 -1\r\n3\r\n"
-           "0 0 0 0 0 0 -1\r\n0 1 0 0 1 0 -1\r\n0 0 1 0 0 1 -1\r\n"
-           "1\r\n0 1 0\r\n1\r\n0 0 1 2 0 0 0 1\r\n\r\n"
-           "Materials: 1\r\n\"Sand\"\r\n0.2 0.2 0.2 1\r\n0.8 0.8 0.8 1\r\n0 0 0 1\r\n0 0 0 1\r\n"
-           "0\r\n1\r\n\"sand.bmp\"\r\n\"\"\r\n\r\nBones: 0\r\n";
-    return path.string();
+    return test::RunScratchFolder().Write(
+        "textured-model.txt",
+        "Frames: 30\r\nFrame: 1\r\nMeshes: 2\r\n"
+        "\"ground\" 0 0\r\n3\r\n"
+        "0 0 0 0 0 0 -1\r\n0 1 0 0 1 0 -1\r\n0 0 1 0 0 1 -1\r\n"
+        "1\r\n0 1 0\r\n1\r\n0 0 1 2 0 0 0 1\r\n"
+        "\"plain\" 0 -1\r\n3\r\n"
+        "0 0 0 0 0 0 -1\r\n0 1 0 0 1 0 -1\r\n0 0 1 0 0 1 -1\r\n"
+        "1\r\n0 1 0\r\n1\r\n0 0 1 2 0 0 0 1\r\n\r\n"
+        "Materials: 1\r\n\"Sand\"\r\n0.2 0.2 0.2 1\r\n0.8 0.8 0.8 1\r\n0 0 0 1\r\n0 0 0 1\r\n"
+        "0\r\n1\r\n\"sand.bmp\"\r\n\"\"\r\n\r\nBones: 0\r\n");
 }
 
 GLint BoundTexture() {

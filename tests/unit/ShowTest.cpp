@@ -1,6 +1,7 @@
 #include "Boids/platform/win32/DisplayPower.h"
 #include "saver/ShowBitmaps.h"
 #include "saver/Tavren_S.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/unit/ScriptedMultimedia.h"
 
 #include <gtest/gtest.h>
@@ -76,16 +77,8 @@ public:
 
 class ShowTest : public testing::Test {
 protected:
-    ShowTest() {
-        Folder = fs::temp_directory_path() /
-                 ("tavren-show-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
-        fs::create_directories(Folder);
-    }
-    ~ShowTest() override { fs::remove_all(Folder); }
-
-    fs::path Folder;
+    const test::ScratchFolder Scratch;
+    const fs::path Folder = Scratch.Path();
     FakeShowSystem System;
     ScriptedMultimedia Multimedia;
     SaverState State{SaverMode::Show, {50, MusicKind::None, 0, ""}, -1, true};

@@ -35,12 +35,21 @@ TEST(RendererMessagesTest, AnswersEachMessageAsTheWindowProcedureMust) {
         {"WM_CREATE", WmCreate, 0, 0, handled},
         {"WM_SIZE", WmSize, 0, ClientSize(1024, 768), {RendererEvent::Resized(1024, 768)}},
         {"WM_SIZE, no height", WmSize, 0, ClientSize(800, 0), {RendererEvent::Resized(800, 0)}},
-        {"WM_SIZE, both words full", WmSize, 0, ClientSize(65535, 65535),
+        {"WM_SIZE, both words full",
+         WmSize,
+         0,
+         ClientSize(65535, 65535),
          {RendererEvent::Resized(65535, 65535)}},
         {"WM_CLOSE", WmClose, 0, 0, {RendererEvent::CloseRequested(), true}},
-        {"WM_KEYDOWN Escape", WmKeyDown, VkEscape, 0x00010001,
+        {"WM_KEYDOWN Escape",
+         WmKeyDown,
+         VkEscape,
+         0x00010001,
          {RendererEvent::KeyDown(RendererKey::Escape)}},
-        {"WM_KEYUP Escape", WmKeyUp, VkEscape, static_cast<intptr_t>(0xC0010001),
+        {"WM_KEYUP Escape",
+         WmKeyUp,
+         VkEscape,
+         static_cast<intptr_t>(0xC0010001),
          {RendererEvent::KeyUp(RendererKey::Escape)}},
         {"WM_KEYDOWN A", WmKeyDown, 'A', 0, handled},
         {"WM_KEYUP A", WmKeyUp, 'A', 0, handled},
@@ -86,8 +95,8 @@ TEST(RendererWindowStepsTest, OpensAndClosesInOrder) {
     EXPECT_TRUE(OpenRendererWindowInOrder(steps));
     CloseRendererWindowInOrder(steps);
 
-    std::vector<std::string> expected = {"RegisterClasses", "CreateWindows",   "GetWindowDC",
-                                         "SetPixelFormat",  "CreateContext",   "StartTitleTimer",
+    std::vector<std::string> expected = {"RegisterClasses", "CreateWindows", "GetWindowDC",
+                                         "SetPixelFormat",  "CreateContext", "StartTitleTimer",
                                          "ShowWindow"};
     expected.insert(expected.end(), ClosingSteps.begin(), ClosingSteps.end());
     EXPECT_EQ(steps.Calls, expected);
@@ -100,13 +109,13 @@ TEST(RendererWindowStepsTest, AClassThatDoesNotRegisterTouchesNothingElse) {
 }
 
 TEST(RendererWindowStepsTest, ALaterFailureUndoesWhatExists) {
-    for (const char* failing : {"CreateWindows", "GetWindowDC", "SetPixelFormat", "CreateContext"}) {
+    for (const char* failing :
+         {"CreateWindows", "GetWindowDC", "SetPixelFormat", "CreateContext"}) {
         RecordedSteps steps{{}, failing};
         EXPECT_FALSE(OpenRendererWindowInOrder(steps)) << failing;
         const auto failed = std::find(steps.Calls.begin(), steps.Calls.end(), failing);
         ASSERT_NE(failed, steps.Calls.end()) << failing;
-        EXPECT_EQ(std::vector<std::string>(failed + 1, steps.Calls.end()), ClosingSteps)
-            << failing;
+        EXPECT_EQ(std::vector<std::string>(failed + 1, steps.Calls.end()), ClosingSteps) << failing;
     }
 }
 

@@ -87,10 +87,10 @@ bool SdlPlatform::Open(const WindowRequest& request, const MonitorLayout& layout
     const int display =
         area != DisplayAreas.end() ? static_cast<int>(area - DisplayAreas.begin()) : 0;
     const ScreenRect& rect = layout.Renderer;
-    Window = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
-                              SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), rect.Width, rect.Height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP |
-                                  SDL_WINDOW_HIDDEN);
+    Window =
+        SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
+                         SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), rect.Width, rect.Height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN);
     if (Window == nullptr) {
         Close();
         return false;
@@ -177,7 +177,8 @@ void SdlPlatform::Wait(double seconds) {
 }
 
 GlProcLoader SdlPlatform::GlProcedures() const {
-    return [](const char* name) { return reinterpret_cast<GlProcedure>(SDL_GL_GetProcAddress(name)); };
+    return
+        [](const char* name) { return reinterpret_cast<GlProcedure>(SDL_GL_GetProcAddress(name)); };
 }
 
 ScreenPoint SdlPlatform::CursorPosition() {
