@@ -46,14 +46,6 @@ void AddFish(TFlock& school, int32_t count) {
 
 } // namespace
 
-SceneInputs SceneInputsFromDataFolder(std::string dataFolder, ClockSource& clock) {
-    SceneInputs inputs;
-    inputs.FishSetting = ReadFishSetting(dataFolder + SettingsFile);
-    inputs.DataFolder = std::move(dataFolder);
-    inputs.Clock = &clock;
-    return inputs;
-}
-
 RendererScene::RendererScene(SceneInputs inputs) : Inputs(std::move(inputs)) {
     if (Inputs.Clock == nullptr) {
         throw std::invalid_argument("the scene needs the platform's clock");

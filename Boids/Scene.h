@@ -86,8 +86,4 @@ private:
     TextureName BackgroundTexture = 0;
 };
 
-// The renderer's scene inputs from a data folder, with "Num" read from its settings file, and
-// the platform's clock.
-SceneInputs SceneInputsFromDataFolder(std::string dataFolder, ClockSource& clock);
-
 } // namespace tavren

@@ -5,6 +5,8 @@
 #include "Boids/OpenGL.h"
 #include "Boids/RendererShell.h"
 #include "Boids/Scene.h"
+#include "Boids/SceneConstants.h"
+#include "Boids/Settings.h"
 #include "Boids/Timer.h"
 #include "Boids/platform/egl/HeadlessPlatform.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
@@ -104,10 +106,12 @@ SceneInputs ToolSceneInputs(std::optional<std::string_view> data,
                             std::optional<std::string_view> fish, ClockSource& clock) {
     std::string folder =
         data ? FolderPrefix(std::string(*data)) : DataFolderPrefix(ReadDataFolderEnvironment());
-    SceneInputs inputs = SceneInputsFromDataFolder(std::move(folder), clock);
-    if (fish) {
-        inputs.FishSetting = static_cast<int32_t>(CountOption("--fish", *fish, 0, MostFishSetting));
-    }
+    SceneInputs inputs;
+    inputs.FishSetting =
+        fish ? static_cast<int32_t>(CountOption("--fish", *fish, 0, MostFishSetting))
+             : ReadFishSetting(folder + SettingsFile);
+    inputs.DataFolder = std::move(folder);
+    inputs.Clock = &clock;
     return inputs;
 }
 

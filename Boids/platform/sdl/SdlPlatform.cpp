@@ -115,7 +115,7 @@ bool SdlPlatform::Open(const WindowRequest& request, const MonitorLayout& layout
     }
     SDL_GL_SetSwapInterval(1);
     TitleResetMilliseconds = static_cast<uint64_t>(std::max(request.TitleResetMilliseconds, 0));
-    NextTitleReset = SDL_GetTicks64() + TitleResetMilliseconds;
+    NextTitleReset = Milliseconds() + TitleResetMilliseconds;
     SDL_ShowWindow(Window);
     SDL_RaiseWindow(Window);
     SDL_SetWindowInputFocus(Window);
@@ -161,11 +161,15 @@ void SdlPlatform::ResetTitleWhenDue() {
     if (TitleResetMilliseconds == 0) {
         return;
     }
-    const uint64_t now = SDL_GetTicks64();
+    const uint64_t now = Milliseconds();
     if (now >= NextTitleReset) {
         NextTitleReset = now + TitleResetMilliseconds;
         SDL_SetWindowTitle(Window, Title.c_str());
     }
+}
+
+uint64_t SdlPlatform::Milliseconds() {
+    return static_cast<uint64_t>(Monotonic.CounterReading() / 1'000'000);
 }
 
 void SdlPlatform::SwapBuffers() {

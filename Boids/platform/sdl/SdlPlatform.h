@@ -50,6 +50,8 @@ public:
 private:
     void Deliver(const RendererEvent& event);
     void ResetTitleWhenDue();
+    // The clock's time in whole milliseconds.
+    uint64_t Milliseconds();
 
     RendererEventSink* Events = nullptr;
     std::string Title;

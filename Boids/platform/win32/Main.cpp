@@ -11,6 +11,8 @@
 #include "../../DataFolder.h"
 #include "../../RendererShell.h"
 #include "../../Scene.h"
+#include "../../SceneConstants.h"
+#include "../../Settings.h"
 #include "DisplayPower.h"
 #include "MessageBoxSink.h"
 #include "PerformanceCounterClock.h"
@@ -411,8 +413,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     tavren::SetRendererMessages(&messages);
     {
         tavren::Win32RendererPlatform platform;
-        tavren::RendererScene scene(tavren::SceneInputsFromDataFolder(
-            tavren::DataFolderPrefix(tavren::ReadDataFolderEnvironment()), platform.Clock()));
+        const std::string dataFolder =
+            tavren::DataFolderPrefix(tavren::ReadDataFolderEnvironment());
+        tavren::RendererScene scene(
+            {.DataFolder = dataFolder,
+             .FishSetting = tavren::ReadFishSetting(dataFolder + tavren::SettingsFile),
+             .Clock = &platform.Clock()});
         tavren::RendererShell shell(platform, scene,
                                     {.Cursor = &platform, .Pacer = tavren::FramePacer()});
         shell.RunRenderer();
