@@ -1,6 +1,6 @@
-// The renderer on its own window through SDL2: a borderless window over the first display in
-// SDL's desktop full screen (the display mode stays), a plain black window over each other
-// display, an OpenGL context with vsync, SDL's events and the X server's pointer.
+// The renderer on its own window through SDL2: a borderless window in SDL's desktop full screen
+// (the display mode stays) over the display the layout gives it, a plain black window over each
+// display it covers, an OpenGL context with vsync, SDL's events and the X server's pointer.
 #pragma once
 
 #include "../../RendererPlatform.h"
