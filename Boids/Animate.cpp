@@ -6,11 +6,12 @@
 
 namespace tavren {
 
-TAnimate::TAnimate(std::string fileName, double frameRate, bool multitexture, bool caustics,
+TAnimate::TAnimate(std::string fileName, double frameRate, ModelTexturing texturing,
                    ModelTextureLoader loadTexture, ClockSource& clock)
-    : FileName(std::move(fileName)), FrameRate(frameRate), Multitexture(multitexture),
-      Caustics(caustics), Clock(clock) {
-    AnimModel = std::make_unique<TModel>(Multitexture, Caustics, std::move(loadTexture));
+    : FileName(std::move(fileName)), FrameRate(frameRate),
+      Multitexture(texturing != ModelTexturing::SingleTexture),
+      Caustics(texturing == ModelTexturing::MultitextureWithCaustics), Clock(clock) {
+    AnimModel = std::make_unique<TModel>(texturing, std::move(loadTexture));
     if (!AnimModel->LoadFromFile(FileName)) {
         RendererMessages().ShowMessage(ModelLoadFailedText, ModelLoadFailedCaption);
     }

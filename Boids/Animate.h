@@ -19,7 +19,7 @@ class TAnimate {
 public:
     // Loads the model and then starts the timer on clock. Errors of the loader go to the
     // caller.
-    TAnimate(std::string fileName, double frameRate, bool multitexture, bool caustics,
+    TAnimate(std::string fileName, double frameRate, ModelTexturing texturing,
              ModelTextureLoader loadTexture, ClockSource& clock);
 
     std::string FileName;
@@ -35,7 +35,7 @@ public:
 
     // Draws the model turned so that its +y points along +z, then advances it
     // (ModelDrawing.cpp). Leaves the matrix stack as it found it.
-    void Render();
+    void Render(const GlCapabilities& gl);
     // Advances the model by the time since the previous call (or since the timer started)
     // times FrameRate.
     void AdvanceByTimer();

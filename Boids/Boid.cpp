@@ -34,34 +34,25 @@ double SequenceRandom::Next() {
     return Values[NextIndex++];
 }
 
-TBoidGene::TBoidGene(TColor* color, double heading, double speed, double x, double y,
-                     double maxSpeed, double minSpeed, double turnStep, double accelStep,
-                     double viewRadius, double collisionRadius, double attackRatio,
-                     double fleeRatio, TFlock* school, int32_t modelIndex)
-    : HeadingValue(heading), SpeedValue(speed), XValue(x), YValue(y), MaxSpeedValue(maxSpeed),
-      MinSpeedValue(minSpeed), TurnStepValue(turnStep), AccelStepValue(accelStep),
-      ViewRadiusValue(viewRadius), CollisionRadiusValue(collisionRadius),
-      AttackRatioValue(attackRatio), FleeRatioValue(fleeRatio), ColorValue(color),
-      SchoolValue(school), ModelIndexValue(modelIndex) {}
-
 TBoid::TBoid(const TBoidGene& gene) {
+    const FishTraits& traits = gene.Traits;
     // The limits come before the speed, so that the start speed is clamped by them.
-    SetMaxSpeed(gene.MaxSpeed());
-    SetMinSpeed(gene.MinSpeed());
-    SetHeading(gene.Heading());
-    SetSpeed(gene.Speed());
-    SetX(gene.X());
-    SetY(gene.Y());
-    Color.reset(gene.Color());
-    SetTurnStep(gene.TurnStep());
-    SetAccelStep(gene.AccelStep());
-    SetViewRadius(gene.ViewRadius());
-    SetAttackRatio(gene.AttackRatio());
-    SetFleeRatio(gene.FleeRatio());
-    SetCollisionRadius(gene.CollisionRadius());
+    SetMaxSpeed(traits.MaxSpeed);
+    SetMinSpeed(traits.MinSpeed);
+    SetHeading(gene.Heading);
+    SetSpeed(gene.Speed);
+    SetX(gene.X);
+    SetY(gene.Y);
+    Color = traits.Color;
+    SetTurnStep(traits.TurnStep);
+    SetAccelStep(traits.AccelStep);
+    SetViewRadius(traits.ViewRadius);
+    SetAttackRatio(traits.AttackRatio);
+    SetFleeRatio(traits.FleeRatio);
+    SetCollisionRadius(traits.CollisionRadius);
     NearestKin = nullptr;
     NearestOther = nullptr;
-    ModelIndex = gene.ModelIndex();
+    ModelIndex = traits.ModelIndex;
 }
 
 void TBoid::SetHeading(double value) {
@@ -149,7 +140,7 @@ void TBoid::TurnAwayFrom(double px, double py) {
 }
 
 bool TBoid::SameKind(const TBoid& other) const {
-    return Color->R == other.Color->R && Color->G == other.Color->G && Color->B == other.Color->B;
+    return Color.R == other.Color.R && Color.G == other.Color.G && Color.B == other.Color.B;
 }
 
 double TBoid::DistanceTo(const TBoid& other) const {
@@ -336,18 +327,12 @@ TFlock::~TFlock() {
     }
 }
 
-void TFlock::AddBoid(int32_t modelIndex, double maxSpeed, double minSpeed, double turnStep,
-                     double accelStep, double viewRadius, double collisionRadius,
-                     double attackRatio, double fleeRatio, float r, float g, float b) {
-    auto color = std::make_unique<TColor>(r, g, b);
+void TFlock::AddBoid(const FishTraits& traits) {
     const double heading = TwoPi * RandomSource->Next();
     const double x = AreaWidth * RandomSource->Next();
     const double y = AreaHeight * RandomSource->Next();
-    const TBoidGene gene(color.get(), heading, 0, x, y, maxSpeed, minSpeed, turnStep, accelStep,
-                         viewRadius, collisionRadius, attackRatio, fleeRatio, this, modelIndex);
-    auto fish = std::make_unique<TBoid>(gene);
-    color.release();
-    FishList.push_back(std::move(fish));
+    FishList.push_back(std::make_unique<TBoid>(TBoidGene{
+        .Heading = heading, .Speed = 0, .X = x, .Y = y, .Traits = traits, .School = this}));
 }
 
 void TFlock::AppendBoid(std::unique_ptr<TBoid> fish) {

@@ -16,12 +16,10 @@ namespace tavren {
 inline constexpr double TwoPi = 2 * std::numbers::pi;
 
 // A colour that is also a fish's kind key: fish of exactly equal colours are kin.
-class TColor {
-public:
-    TColor(float r, float g, float b) : R(r), G(g), B(b) {}
-    float R;
-    float G;
-    float B;
+struct TColor {
+    float R = 0;
+    float G = 0;
+    float B = 0;
 };
 
 class T2DCoord {
@@ -69,52 +67,34 @@ private:
 
 class TFlock;
 
-// One fish's parameters, stored exactly as given; the fish normalises them when it takes
-// them over.
-class TBoidGene {
-public:
-    TBoidGene(TColor* color, double heading, double speed, double x, double y, double maxSpeed,
-              double minSpeed, double turnStep, double accelStep, double viewRadius,
-              double collisionRadius, double attackRatio, double fleeRatio, TFlock* school,
-              int32_t modelIndex);
+// What a fish is given when it joins a school, in the order TFlock::AddBoid takes it: the
+// model slot that draws it, its limits and steps, its radii and ratios, and its colour.
+struct FishTraits {
+    int32_t ModelIndex = 0;
+    double MaxSpeed = 0;
+    double MinSpeed = 0;
+    double TurnStep = 0;
+    double AccelStep = 0;
+    double ViewRadius = 0;
+    double CollisionRadius = 0;
+    double AttackRatio = 0;
+    double FleeRatio = 0;
+    TColor Color;
+};
 
-    double Heading() const { return HeadingValue; }
-    double Speed() const { return SpeedValue; }
-    double X() const { return XValue; }
-    double Y() const { return YValue; }
-    double MaxSpeed() const { return MaxSpeedValue; }
-    double MinSpeed() const { return MinSpeedValue; }
-    double TurnStep() const { return TurnStepValue; }
-    double AccelStep() const { return AccelStepValue; }
-    double ViewRadius() const { return ViewRadiusValue; }
-    double CollisionRadius() const { return CollisionRadiusValue; }
-    double AttackRatio() const { return AttackRatioValue; }
-    double FleeRatio() const { return FleeRatioValue; }
-    TColor* Color() const { return ColorValue; }
-    TFlock* School() const { return SchoolValue; }
-    int32_t ModelIndex() const { return ModelIndexValue; }
-
-private:
-    double HeadingValue;
-    double SpeedValue;
-    double XValue;
-    double YValue;
-    double MaxSpeedValue;
-    double MinSpeedValue;
-    double TurnStepValue;
-    double AccelStepValue;
-    double ViewRadiusValue;
-    double CollisionRadiusValue;
-    double AttackRatioValue;
-    double FleeRatioValue;
-    TColor* ColorValue;
-    TFlock* SchoolValue;
-    int32_t ModelIndexValue;
+// One fish's parameters, stored exactly as given: where and how it starts, its traits and its
+// school. The fish normalises them when it takes them over.
+struct TBoidGene {
+    double Heading = 0;
+    double Speed = 0;
+    double X = 0;
+    double Y = 0;
+    FishTraits Traits;
+    TFlock* School = nullptr;
 };
 
 class TBoid {
 public:
-    // Takes over the gene's colour, which must have been made with new.
     explicit TBoid(const TBoidGene& gene);
     TBoid(const TBoid&) = delete;
     TBoid& operator=(const TBoid&) = delete;
@@ -171,7 +151,7 @@ public:
     double GetOtherX() const { return OtherX; }
     double GetOtherY() const { return OtherY; }
     double GetOtherCount() const { return OtherCount; }
-    const TColor& GetColor() const { return *Color; }
+    const TColor& GetColor() const { return Color; }
     TBoid* GetNearestKin() const { return NearestKin; }
     TBoid* GetNearestOther() const { return NearestOther; }
     int32_t GetModelIndex() const { return ModelIndex; }
@@ -209,7 +189,7 @@ private:
     double OtherX = 0;
     double OtherY = 0;
     double OtherCount = 0;
-    std::unique_ptr<TColor> Color;
+    TColor Color;
     TBoid* NearestKin = nullptr;
     TBoid* NearestOther = nullptr;
     int32_t ModelIndex = 0;
@@ -232,9 +212,8 @@ public:
     TFlock(const TFlock&) = delete;
     TFlock& operator=(const TFlock&) = delete;
 
-    void AddBoid(int32_t modelIndex, double maxSpeed, double minSpeed, double turnStep,
-                 double accelStep, double viewRadius, double collisionRadius, double attackRatio,
-                 double fleeRatio, float r, float g, float b);
+    // A fish with these traits at a random heading and place, at its lowest speed.
+    void AddBoid(const FishTraits& traits);
     // Appends a fish made elsewhere (a scenario that fixes every start value).
     void AppendBoid(std::unique_ptr<TBoid> fish);
     void Update();

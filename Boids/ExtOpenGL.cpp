@@ -7,32 +7,42 @@ namespace tavren {
 
 namespace {
 
-GlProcLoader InstalledLoader = nullptr;
+template <typename Function> Function Fetch(GlProcLoader load, const char* name) {
+    return load != nullptr ? reinterpret_cast<Function>(load(name)) : nullptr;
+}
 
-template <typename Function> Function Fetch(const char* name) {
-    return InstalledLoader != nullptr ? reinterpret_cast<Function>(InstalledLoader(name)) : nullptr;
+// The version string starts "major.minor" (OpenGL ES contexts never reach here).
+bool VersionIsAtLeast(int major, int minor) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int haveMajor = 0;
+    int haveMinor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &haveMajor, &haveMinor) != 2) {
+        return false;
+    }
+    return haveMajor > major || (haveMajor == major && haveMinor >= minor);
+}
+
+void FindBufferObjects(GlProcLoader load, GlCapabilities& gl) {
+    // A GLX loader answers for any name, so what the context offers decides, not the loader.
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool core = VersionIsAtLeast(1, 5);
+    if (!core && !ListsExtension(extensions, "GL_ARB_vertex_buffer_object")) {
+        return;
+    }
+    const char* suffix = core ? "" : "ARB";
+    auto name = [&](const char* stem) { return std::string(stem) + suffix; };
+    GlCapabilities found = gl;
+    found.GenBuffers = Fetch<GenBuffersFunction>(load, name("glGenBuffers").c_str());
+    found.DeleteBuffers = Fetch<DeleteBuffersFunction>(load, name("glDeleteBuffers").c_str());
+    found.BindBuffer = Fetch<BindBufferFunction>(load, name("glBindBuffer").c_str());
+    found.BufferData = Fetch<BufferDataFunction>(load, name("glBufferData").c_str());
+    if (found.GenBuffers != nullptr && found.DeleteBuffers != nullptr &&
+        found.BindBuffer != nullptr && found.BufferData != nullptr) {
+        gl = found;
+    }
 }
 
 } // namespace
-
-ActiveTextureFunction glActiveTextureARB = nullptr;
-MultiTexCoord2fFunction glMultiTexCoord2fARB = nullptr;
-ClientActiveTextureFunction glClientActiveTextureARB = nullptr;
-DrawRangeElementsFunction glDrawRangeElementsEXT = nullptr;
-GenBuffersFunction glGenBuffersARB = nullptr;
-DeleteBuffersFunction glDeleteBuffersARB = nullptr;
-BindBufferFunction glBindBufferARB = nullptr;
-BufferDataFunction glBufferDataARB = nullptr;
-
-void SetGlProcLoader(GlProcLoader loader) {
-    InstalledLoader = loader;
-}
-
-void FetchMultitextureEntryPoints() {
-    glMultiTexCoord2fARB = Fetch<MultiTexCoord2fFunction>("glMultiTexCoord2fARB");
-    glActiveTextureARB = Fetch<ActiveTextureFunction>("glActiveTextureARB");
-    glClientActiveTextureARB = Fetch<ClientActiveTextureFunction>("glClientActiveTextureARB");
-}
 
 bool ListsExtension(const char* extensions, std::string_view name) {
     if (extensions == nullptr || name.empty()) {
@@ -52,49 +62,18 @@ bool ListsExtension(const char* extensions, std::string_view name) {
     return false;
 }
 
-namespace {
-
-// The version string starts "major.minor" (OpenGL ES contexts never reach here).
-bool VersionIsAtLeast(int major, int minor) {
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    int haveMajor = 0;
-    int haveMinor = 0;
-    if (version == nullptr || std::sscanf(version, "%d.%d", &haveMajor, &haveMinor) != 2) {
-        return false;
+GlCapabilities FindGlCapabilities(GlProcLoader load, ModelDrawingPath path) {
+    GlCapabilities gl;
+    gl.DrawingPath = path;
+    gl.MultiTexCoord2f = Fetch<MultiTexCoord2fFunction>(load, "glMultiTexCoord2fARB");
+    gl.ActiveTexture = Fetch<ActiveTextureFunction>(load, "glActiveTextureARB");
+    gl.ClientActiveTexture = Fetch<ClientActiveTextureFunction>(load, "glClientActiveTextureARB");
+    gl.DrawRangeElements = Fetch<DrawRangeElementsFunction>(load, "glDrawRangeElements");
+    if (gl.DrawRangeElements == nullptr) {
+        gl.DrawRangeElements = Fetch<DrawRangeElementsFunction>(load, "glDrawRangeElementsEXT");
     }
-    return haveMajor > major || (haveMajor == major && haveMinor >= minor);
-}
-
-void FetchBufferObjects() {
-    // A GLX loader answers for any name, so what the context offers decides, not the loader.
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const bool core = VersionIsAtLeast(1, 5);
-    const bool extension = ListsExtension(extensions, "GL_ARB_vertex_buffer_object");
-    const char* suffix = core ? "" : "ARB";
-    auto name = [&](const char* stem) { return std::string(stem) + suffix; };
-    if (core || extension) {
-        glGenBuffersARB = Fetch<GenBuffersFunction>(name("glGenBuffers").c_str());
-        glDeleteBuffersARB = Fetch<DeleteBuffersFunction>(name("glDeleteBuffers").c_str());
-        glBindBufferARB = Fetch<BindBufferFunction>(name("glBindBuffer").c_str());
-        glBufferDataARB = Fetch<BufferDataFunction>(name("glBufferData").c_str());
-    }
-    if (!(core || extension) || glGenBuffersARB == nullptr || glDeleteBuffersARB == nullptr ||
-        glBindBufferARB == nullptr || glBufferDataARB == nullptr) {
-        glGenBuffersARB = nullptr;
-        glDeleteBuffersARB = nullptr;
-        glBindBufferARB = nullptr;
-        glBufferDataARB = nullptr;
-    }
-}
-
-} // namespace
-
-void FetchArrayDrawingEntryPoints() {
-    glDrawRangeElementsEXT = Fetch<DrawRangeElementsFunction>("glDrawRangeElements");
-    if (glDrawRangeElementsEXT == nullptr) {
-        glDrawRangeElementsEXT = Fetch<DrawRangeElementsFunction>("glDrawRangeElementsEXT");
-    }
-    FetchBufferObjects();
+    FindBufferObjects(load, gl);
+    return gl;
 }
 
 } // namespace tavren

@@ -1,8 +1,9 @@
 #include "FlockDrawing.h"
 
 #include "Animate.h"
-#include "ModelDrawing.h"
+#include "ExtOpenGL.h"
 #include "OpenGL.h"
+#include "SceneConstants.h"
 
 #include <cmath>
 
@@ -13,22 +14,26 @@ namespace {
 // The animated model player in a school's slot.
 class AnimatedFishPlayer final : public SchoolModelPlayer {
 public:
-    explicit AnimatedFishPlayer(std::unique_ptr<TAnimate> player) : Player(std::move(player)) {}
-    void Render() override { Player->Render(); }
+    AnimatedFishPlayer(std::unique_ptr<TAnimate> player, const GlCapabilities& gl)
+        : Player(std::move(player)), Gl(gl) {}
+    void Render() override { Player->Render(Gl); }
 
 private:
     std::unique_ptr<TAnimate> Player;
+    const GlCapabilities& Gl;
 };
 
 } // namespace
 
-std::unique_ptr<TFlock> CreateFlock(int32_t modelCount, double areaHeight, double areaWidth,
-                                    const std::string& modelPath, bool multitexture, bool caustics,
-                                    const ModelTextureLoader& loadTexture, ClockSource& clock,
-                                    std::unique_ptr<UniformRandom> random) {
-    auto school = std::make_unique<TFlock>(modelCount, areaHeight, areaWidth, std::move(random));
+std::unique_ptr<TFlock> CreateFlock(const SchoolSetup& setup, const ModelTextureLoader& loadTexture,
+                                    ClockSource& clock, std::unique_ptr<UniformRandom> random,
+                                    const GlCapabilities& gl) {
+    auto school = std::make_unique<TFlock>(setup.ModelCount, setup.AreaHeight, setup.AreaWidth,
+                                           std::move(random));
     school->Players().at(0) = std::make_unique<AnimatedFishPlayer>(
-        CreateModelPlayer(modelPath, 24.0, multitexture, caustics, loadTexture, clock));
+        std::make_unique<TAnimate>(setup.ModelPath, ModelFramesPerSecond, setup.Texturing,
+                                   loadTexture, clock),
+        gl);
     return school;
 }
 
@@ -44,20 +49,22 @@ FishPlace PlaceOf(const TBoid& fish) {
     const double x = fish.GetX();
     const double y = fish.GetY();
     const double heading = fish.GetHeading();
-    const T2DCoord position(static_cast<float>(x / 100), static_cast<float>(y / 100));
-    // The point 20 units ahead of the fish.
-    const T2DCoord head(static_cast<float>((x + 20 * std::cos(heading)) / 100),
-                        static_cast<float>((y + 20 * std::sin(heading)) / 100));
+    const T2DCoord position(static_cast<float>(x / SimulationUnitsPerDrawingUnit),
+                            static_cast<float>(y / SimulationUnitsPerDrawingUnit));
+    const T2DCoord head(
+        static_cast<float>((x + FishHeadAhead * std::cos(heading)) / SimulationUnitsPerDrawingUnit),
+        static_cast<float>((y + FishHeadAhead * std::sin(heading)) /
+                           SimulationUnitsPerDrawingUnit));
     return {position, TFlock::CompassBearing(position, head)};
 }
 
 void DrawFish(std::unique_ptr<SchoolModelPlayer>& player, float x, float y, float bearing) {
     const PushedMatrix fishPlace;
     glTranslatef(x, y, 0);
-    glScalef(0.005f, 0.005f, 0.005f);
+    glScalef(FishScale, FishScale, FishScale);
     glRotatef(-bearing, 0, 0, 1);
     // Fish farther back in the tilted plane are darker.
-    const float grey = 1 - y / 10;
+    const float grey = 1 - y / FishShadingDepth;
     glColor3f(grey, grey, grey);
     try {
         player->Render();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Boid.h"
+#include "Model.h"
 #include "SceneView.h"
 #include "TextureName.h"
 #include "Timer.h"
@@ -12,13 +13,23 @@
 
 namespace tavren {
 
-// The school with its fish player in slot 0: the model at modelPath played at 24 animation
-// frames per second on clock. The model loader's errors pass to the caller, the school freed.
-// Needs a current GL context.
-std::unique_ptr<TFlock> CreateFlock(int32_t modelCount, double areaHeight, double areaWidth,
-                                    const std::string& modelPath, bool multitexture, bool caustics,
-                                    const ModelTextureLoader& loadTexture, ClockSource& clock,
-                                    std::unique_ptr<UniformRandom> random);
+struct GlCapabilities;
+
+// A school: its model slots, its area of simulation units, and the model of slot 0.
+struct SchoolSetup {
+    int32_t ModelCount = 1;
+    double AreaWidth = 0;
+    double AreaHeight = 0;
+    std::string ModelPath;
+    ModelTexturing Texturing = ModelTexturing::SingleTexture;
+};
+
+// The school with its fish player in slot 0: the model at setup.ModelPath played at 24
+// animation frames per second on clock and drawn with what gl offers (which must outlive the
+// school). The model loader's errors pass to the caller, the school freed.
+std::unique_ptr<TFlock> CreateFlock(const SchoolSetup& setup, const ModelTextureLoader& loadTexture,
+                                    ClockSource& clock, std::unique_ptr<UniformRandom> random,
+                                    const GlCapabilities& gl);
 
 // Draws every fish into the current modelview matrix, 100 simulation units to one drawing
 // unit, with its slot's player, and then again in each copy of the wrapped area that view shows,

@@ -324,8 +324,10 @@ int32_t MeshHeaderMaterial(const ModelTextReader& file, std::string_view header)
                                                                : fields.substr(blank + 1));
 }
 
-TModel::TModel(bool multitexture, bool caustics, ModelTextureLoader loadTexture)
-    : Multitexture(multitexture), Caustics(caustics), LoadTexture(std::move(loadTexture)) {}
+TModel::TModel(ModelTexturing texturing, ModelTextureLoader loadTexture)
+    : Multitexture(texturing != ModelTexturing::SingleTexture),
+      Caustics(texturing == ModelTexturing::MultitextureWithCaustics),
+      LoadTexture(std::move(loadTexture)) {}
 
 bool TModel::LoadFromFile(const std::string& fileName) {
     ModelTextReader file(fileName);

@@ -61,6 +61,14 @@ public:
     bool ReadFrom(ModelTextReader& file);
 };
 
+// A model's two texturing switches as one value. Its texture coordinates and base texture go
+// the single-texture way of OpenGL 1.1, or through texture unit 0 of the ARB multitexture units
+// (`Multitexture`); with the caustic layer (`Caustics`) the animated caustic frames go on
+// unit 1 as well.
+enum class ModelTexturing { SingleTexture, Multitexture, MultitextureWithCaustics };
+
+struct GlCapabilities;
+
 class TMaterial {
 public:
     // With both switches on, loads the caustic frames.
@@ -85,7 +93,7 @@ public:
     // short (the texture is then not loaded).
     bool ReadFrom(ModelTextReader& file, const ModelTextureLoader& loadTexture);
     // Sets this material's OpenGL state (ModelDrawing.cpp).
-    void Apply();
+    void Apply(const GlCapabilities& gl);
 };
 
 class TBone {
@@ -156,9 +164,8 @@ struct MeshArrays {
 
 class TModel {
 public:
-    // Materials load their textures with loadTexture. The drawing of a model with both switches
-    // on needs the multitexture entry points, which the GL side fetches.
-    TModel(bool multitexture, bool caustics, ModelTextureLoader loadTexture);
+    // Materials load their textures with loadTexture.
+    TModel(ModelTexturing texturing, ModelTextureLoader loadTexture);
     TModel(const TModel&) = delete;
     TModel& operator=(const TModel&) = delete;
 
@@ -184,15 +191,15 @@ public:
     // Moves the animation on by a number of animation frames and poses every bone.
     void Advance(float frames);
 
-    // Draws every mesh in its current pose the way the process has chosen
-    // (ModelDrawing.cpp): with vertex arrays unless SetModelDrawingPath says otherwise.
-    void Draw();
+    // Draws every mesh in its current pose with what the context offers, along the drawing
+    // path it names (ModelDrawing.cpp).
+    void Draw(const GlCapabilities& gl);
     // The drawing that defines the pixels: immediate mode, corner by corner, every corner
     // posed as it is sent.
-    void DrawCorners();
+    void DrawCorners(const GlCapabilities& gl);
     // The same pixels from vertex arrays: each vertex posed once into the pose buffer, one
     // glDrawElements per mesh.
-    void DrawArrays();
+    void DrawArrays(const GlCapabilities& gl);
 
     // The arrays of every mesh, made on first use and again whenever a mesh's lists change.
     const std::vector<MeshArrays>& Arrays();

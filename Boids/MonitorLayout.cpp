@@ -12,12 +12,12 @@ bool HasArea(const ScreenRect& rect) {
 
 } // namespace
 
-MonitorLayout LayOutMonitors(const std::vector<Monitor>& monitors, const ScreenRect& whole) {
+MonitorLayout LayOutMonitors(const std::vector<Monitor>& monitors) {
     std::vector<Monitor> usable;
     std::copy_if(monitors.begin(), monitors.end(), std::back_inserter(usable),
                  [](const Monitor& monitor) { return HasArea(monitor.Area); });
     if (usable.empty()) {
-        return {whole, {}};
+        return {};
     }
     const auto primary = std::find_if(usable.begin(), usable.end(),
                                       [](const Monitor& monitor) { return monitor.Primary; });

@@ -4,100 +4,94 @@
 
 namespace tavren {
 
+namespace {
+
+constexpr char RendererTitle[] = "Tavren_Quorin";
+constexpr int32_t TitleResetMilliseconds = 1000;
+
+size_t KeySlot(RendererKey key) {
+    return static_cast<size_t>(key);
+}
+
+} // namespace
+
+WindowRequest RendererWindowRequest() {
+    return {RendererTitle, TitleResetMilliseconds, SurfaceRequest{}};
+}
+
 void RendererShell::RunRenderer() {
-    if (!OpenRendererWindow(32)) {
+    if (!OpenRendererWindow()) {
         return;
     }
-    StartCursorPos = Platform.CursorPosition();
-    Platform.ShowRendererCursor(false);
+    RendererCursor* const cursor = Settings.Cursor;
+    if (cursor != nullptr) {
+        StartCursorPos = cursor->CursorPosition();
+        cursor->ShowCursor(false);
+    }
 
-    for (;;) {
-        RendererMessage message;
-        if (Platform.PeekRendererMessage(message)) {
-            if (message.Message == MessageQuit) {
-                break;
-            }
-            Platform.DispatchRendererMessage(message);
+    while (!QuitPosted) {
+        if (Platform.PollEvent()) {
             continue;
         }
         Scene.DrawScene();
-        Platform.SwapRendererBuffers();
+        Platform.SwapBuffers();
         if (FrameEndsRun()) {
             break;
         }
-        if (Pacer) {
-            if (const double wait = Pacer->WaitAfterFrame(Platform.PacingSeconds()); wait > 0) {
-                Platform.WaitSeconds(wait);
+        if (Settings.Pacer) {
+            const double now = ClockSeconds(Platform.Clock());
+            if (const double wait = Settings.Pacer->WaitAfterFrame(now); wait > 0) {
+                Platform.Wait(wait);
             }
         }
     }
 
-    Platform.ShowRendererCursor(true);
+    if (cursor != nullptr) {
+        cursor->ShowCursor(true);
+    }
     CloseRendererWindow();
     Scene.FreeScene();
 }
 
 bool RendererShell::FrameEndsRun() {
-    if (KeyIsDown[KeyEscape]) {
+    if (Settings.Cursor == nullptr) {
+        return false;
+    }
+    if (KeyIsDown[KeySlot(RendererKey::Escape)]) {
         return true;
     }
-    const ScreenPoint cursor = Platform.CursorPosition();
+    const ScreenPoint cursor = Settings.Cursor->CursorPosition();
     return CursorLeftTheStart(StartCursorPos.X, StartCursorPos.Y, cursor.X, cursor.Y);
 }
 
-bool RendererShell::OpenRendererWindow(int32_t colourBits) {
-    if (!Platform.RegisterRendererClass()) {
+bool RendererShell::OpenRendererWindow() {
+    const MonitorLayout layout = LayOutMonitors(Platform.Monitors());
+    WindowWidth = layout.Renderer.Width;
+    WindowHeight = layout.Renderer.Height;
+    if (!Platform.Open(Settings.Window, layout, *this)) {
         return false;
     }
-    const ScreenRect rect = Platform.RendererWindowRect();
-    WindowWidth = rect.Width;
-    WindowHeight = rect.Height;
-    if (!Platform.CreateRendererWindow(rect) || !Platform.GetRendererDC() ||
-        !Platform.SetRendererPixelFormat(colourBits) || !Platform.CreateRenderContext()) {
-        CloseRendererWindow();
-        return false;
-    }
-    Platform.StartTitleTimer();
-    Platform.ShowRendererWindow();
     Scene.ResizeScene(WindowWidth, WindowHeight);
-    Scene.SetUpScene();
+    Scene.SetUpScene(Platform.GlProcedures());
     return true;
 }
 
 void RendererShell::CloseRendererWindow() {
-    Platform.DeleteRenderContext();
-    Platform.ReleaseRendererDC();
-    Platform.DestroyRendererWindow();
-    Platform.UnregisterRendererClass();
+    Platform.Close();
 }
 
-std::optional<intptr_t> RendererShell::RendererWindowProc(const RendererMessage& message) {
-    switch (message.Message) {
-    case MessageCreate:
-        return 0;
-    case MessageSize: {
-        const auto packed = static_cast<uint32_t>(message.LParam);
-        Scene.ResizeScene(static_cast<int32_t>(packed & 0xFFFF),
-                          static_cast<int32_t>(packed >> 16));
-        return 0;
-    }
-    case MessageClose:
-        Platform.PostQuit();
-        return 0;
-    case MessageKeyDown:
-    case MessageKeyUp:
-        // Win32 key codes are below 256; anything else has no slot to record.
-        if (message.WParam < KeyIsDown.size()) {
-            KeyIsDown[message.WParam] = message.Message == MessageKeyDown;
-        }
-        return 0;
-    case MessageTimer:
-        if (message.WParam == TitleTimerId) {
-            Platform.ResetTitle();
-        }
-        return 0;
-    default:
-        return std::nullopt;
+void RendererShell::OnRendererEvent(const RendererEvent& event) {
+    switch (event.What) {
+    case RendererEvent::Kind::CloseRequested:
+        QuitPosted = true;
+        break;
+    case RendererEvent::Kind::Resized:
+        Scene.ResizeScene(event.Width, event.Height);
+        break;
+    case RendererEvent::Kind::KeyDown:
+    case RendererEvent::Kind::KeyUp:
+        KeyIsDown[KeySlot(event.Key)] = event.What == RendererEvent::Kind::KeyDown;
+        break;
     }
 }
 

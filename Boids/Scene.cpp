@@ -6,34 +6,31 @@
 #include "FlockDrawing.h"
 #include "MessageSink.h"
 #include "Model.h"
-#include "ModelDrawing.h"
 #include "OpenGL.h"
+#include "SceneConstants.h"
 #include "Textures.h"
 
-#include <chrono>
+#include <stdexcept>
 #include <utility>
 
 namespace tavren {
 
 namespace {
 
-constexpr GLfloat FogColour[4] = {0.0f, 0.0f, 0.8f, 0.0f};
 // OpenGL 1.2's edge clamping; a GL without it keeps repeating.
 constexpr GLint GlClampToEdge = 0x812F;
 constexpr char ModelFailureCaption[] = "Tavren";
 
-using ProfileClock = std::chrono::steady_clock;
-
-// Adds the time since `since` to `seconds` of profile, if there is one, and starts the next
-// part.
-void EndPart(SceneProfile* profile, double SceneProfile::*seconds,
-             ProfileClock::time_point& since) {
+// Adds the time of clock since `since` to `seconds` of profile, if there is one, and starts
+// the next part.
+void EndPart(SceneProfile* profile, double SceneProfile::*seconds, ClockSource& clock,
+             double& since) {
     if (profile == nullptr) {
         return;
     }
     glFinish();
-    const ProfileClock::time_point now = ProfileClock::now();
-    profile->*seconds += std::chrono::duration<double>(now - since).count();
+    const double now = ClockSeconds(clock);
+    profile->*seconds += now - since;
     since = now;
 }
 
@@ -45,20 +42,16 @@ void ReportModelFailure(const ModelError& error) {
 
 void AddFish(TFlock& school, int32_t count) {
     for (int32_t fish = 0; fish < count; ++fish) {
-        school.AddBoid(0, 0.8, 0.5, 0.01, 0.05, 60.0, 50.0, 1.0, 1.0, 0.99f, 0.99f, 0.99f);
+        school.AddBoid(SceneFish);
     }
 }
 
 } // namespace
 
-SceneInputs SceneInputsFromDataFolder(std::string dataFolder) {
-    SceneInputs inputs;
-    inputs.FishSetting = ReadFishSetting(dataFolder + "Tavren.ini");
-    inputs.DataFolder = std::move(dataFolder);
-    return inputs;
-}
-
 RendererScene::RendererScene(SceneInputs inputs) : Inputs(std::move(inputs)) {
+    if (Inputs.Clock == nullptr) {
+        throw std::invalid_argument("the scene needs the platform's clock");
+    }
     if (!Inputs.LoadPicture) {
         Inputs.LoadPicture = LoadTexture;
     }
@@ -96,26 +89,27 @@ void RendererScene::ResizeScene(int32_t width, int32_t height) {
     glLoadIdentity();
 }
 
-void RendererScene::SetUpScene() {
-    glClearColor(0.3f, 0.3f, 1.0f, 0.0f);
+void RendererScene::SetUpScene(GlProcLoader glProcedures) {
+    Gl = FindGlCapabilities(glProcedures, Inputs.DrawingPath);
+    glClearColor(ClearColour[0], ClearColour[1], ClearColour[2], ClearColour[3]);
     glShadeModel(GL_SMOOTH);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
 
     glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.4f);
+    glAlphaFunc(GL_GREATER, AlphaThreshold);
 
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_EXP2);
-    glFogfv(GL_FOG_COLOR, FogColour);
-    glFogf(GL_FOG_DENSITY, 0.04f);
+    glFogfv(GL_FOG_COLOR, FogColour.data());
+    glFogf(GL_FOG_DENSITY, FogDensity);
     glHint(GL_FOG_HINT, GL_NICEST);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     const std::string& data = Inputs.DataFolder;
     BackgroundTexture = 0;
-    Inputs.LoadPicture(data + "Tavren200.bmp", BackgroundTexture);
+    Inputs.LoadPicture(data + BackgroundPictureFile, BackgroundTexture);
     if (BackgroundTexture != 0) {
         // The strip's top and bottom rows end there: repeated, the dark top would bleed into the
         // bottom edge, where the strip meets the fogged sand.
@@ -129,15 +123,20 @@ void RendererScene::SetUpScene() {
     const ModelTextureLoader textures = DataFolderTextures(data, Inputs.LoadPicture);
     SceneSchool.reset();
     try {
-        SceneSchool = CreateFlock(1, 1000.0, 1000.0, data + "Tavren.pp1", true, false, textures,
-                                  clock, std::move(random));
+        SceneSchool = CreateFlock({.ModelCount = SchoolModelCount,
+                                   .AreaWidth = SchoolAreaWidth,
+                                   .AreaHeight = SchoolAreaHeight,
+                                   .ModelPath = data + FishModelFile,
+                                   .Texturing = FishTexturing},
+                                  textures, clock, std::move(random), Gl);
         AddFish(*SceneSchool, SchoolSizeForSetting(Inputs.FishSetting));
     } catch (const ModelError& error) {
         ReportModelFailure(error);
     }
     SceneTerrain.reset();
     try {
-        SceneTerrain = CreateModelPlayer(data + "Tavren.pp2", 24.0, true, true, textures, clock);
+        SceneTerrain = std::make_unique<TAnimate>(data + TerrainModelFile, ModelFramesPerSecond,
+                                                  TerrainTexturing, textures, clock);
     } catch (const ModelError& error) {
         ReportModelFailure(error);
     }
@@ -145,18 +144,19 @@ void RendererScene::SetUpScene() {
 
 void RendererScene::DrawScene() {
     SceneProfile* const profile = Inputs.Profile;
-    ProfileClock::time_point since = ProfileClock::now();
+    ClockSource& clock = *Inputs.Clock;
+    double since = profile != nullptr ? ClockSeconds(clock) : 0;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    glTranslatef(CameraX, CameraY, CameraZ);
-    EndPart(profile, &SceneProfile::RestSeconds, since);
+    glTranslatef(CameraOffset.X, CameraOffset.Y, CameraOffset.Z);
+    EndPart(profile, &SceneProfile::RestSeconds, clock, since);
 
     // The school's 10 x 10 square, tilted away from the viewer.
     glPushMatrix();
     glRotatef(SchoolTiltDegrees, 1.0f, 0.0f, 0.0f);
     if (SceneSchool) {
         SceneSchool->Update();
-        EndPart(profile, &SceneProfile::SimulationSeconds, since);
+        EndPart(profile, &SceneProfile::SimulationSeconds, clock, since);
         try {
             if (Includes(Inputs.Parts, SceneParts::School)) {
                 DrawFlock(*SceneSchool, SchoolInView);
@@ -164,28 +164,28 @@ void RendererScene::DrawScene() {
         } catch (const ModelError& error) {
             ReportModelFailure(error);
         }
-        EndPart(profile, &SceneProfile::FishDrawingSeconds, since);
+        EndPart(profile, &SceneProfile::FishDrawingSeconds, clock, since);
     }
     glPopMatrix();
 
-    if (glActiveTextureARB != nullptr) {
-        glActiveTextureARB(GlTexture0Arb);
+    if (Gl.ActiveTexture != nullptr) {
+        Gl.ActiveTexture(GlTexture0Arb);
     }
     if (Includes(Inputs.Parts, SceneParts::Background)) {
         DrawBackground();
     }
     glDisable(GL_TEXTURE_2D);
-    EndPart(profile, &SceneProfile::RestSeconds, since);
+    EndPart(profile, &SceneProfile::RestSeconds, clock, since);
 
     // Turned by 20 degrees about x in all, with the player's own quarter turn.
     if (SceneTerrain && Includes(Inputs.Parts, SceneParts::Floor)) {
         const PushedMatrix floorPlace;
-        glTranslatef(6.5f, -2.0f, -1.5f);
-        glRotatef(-70.0f, 1.0f, 0.0f, 0.0f);
-        glScalef(0.05f, 0.05f, 0.05f);
+        glTranslatef(TerrainOffset.X, TerrainOffset.Y, TerrainOffset.Z);
+        glRotatef(TerrainTiltDegrees, 1.0f, 0.0f, 0.0f);
+        glScalef(TerrainScale, TerrainScale, TerrainScale);
         glColor3f(1.0f, 1.0f, 1.0f);
         try {
-            SceneTerrain->Render();
+            SceneTerrain->Render(Gl);
         } catch (const ModelError& error) {
             SceneTerrain.reset();
             ReportModelFailure(error);
@@ -193,7 +193,7 @@ void RendererScene::DrawScene() {
     }
     // The caustic unit, left active by the terrain, is switched off for the next frame's fish.
     glDisable(GL_TEXTURE_2D);
-    EndPart(profile, &SceneProfile::TerrainDrawingSeconds, since);
+    EndPart(profile, &SceneProfile::TerrainDrawingSeconds, clock, since);
     if (profile != nullptr) {
         ++profile->Frames;
     }

@@ -5,6 +5,7 @@
 
 #include "Animate.h"
 #include "Boid.h"
+#include "ExtOpenGL.h"
 #include "RendererShell.h"
 #include "SceneView.h"
 #include "Settings.h"
@@ -50,14 +51,16 @@ struct SceneInputs {
     std::string DataFolder;
     // "Num": the school has SchoolSizeForSetting(FishSetting) fish.
     int32_t FishSetting = DefaultFishSetting;
-    // The players' clock; it must outlive the scene.
-    ClockSource* Clock = &SystemClock();
+    // The platform's clock, which the players read; it must outlive the scene.
+    ClockSource* Clock = nullptr;
     // The school's generator; one seeded from the clock when empty.
     std::unique_ptr<UniformRandom> Random;
     // Where to sum the frames' times (not owned), or nullptr.
     SceneProfile* Profile = nullptr;
     // What turns a picture file into a texture; LoadTexture when empty.
     TextureLoaderFunction LoadPicture;
+    // How the models are sent to the GL.
+    ModelDrawingPath DrawingPath = ModelDrawingPath::Arrays;
     // What each frame draws.
     SceneParts Parts = SceneParts::All;
 };
@@ -65,6 +68,7 @@ struct SceneInputs {
 // The scene: set up once, then drawn frame after frame; the shell calls it through SceneHooks.
 class RendererScene final : public SceneHooks {
 public:
+    // Throws std::invalid_argument when the inputs name no clock.
     explicit RendererScene(SceneInputs inputs);
     ~RendererScene() override;
     RendererScene(const RendererScene&) = delete;
@@ -73,9 +77,10 @@ public:
     // Called whenever the client size is set. A height of 0 is treated as 1. Views narrower
     // than 4 : 3 keep the width of a 4 : 3 view and open upward and downward instead.
     void ResizeScene(int32_t width, int32_t height) override;
-    // Called once, with the context current, after the first ResizeScene. A model that cannot
-    // be read is reported and left out; the rest of the scene is drawn.
-    void SetUpScene() override;
+    // Called once, with the context current, after the first ResizeScene: finds what the
+    // context offers through glProcedures, then sets up. A model that cannot be read is
+    // reported and left out; the rest of the scene is drawn.
+    void SetUpScene(GlProcLoader glProcedures) override;
     // Called once per frame; the shell swaps the buffers afterwards.
     void DrawScene() override;
     // Frees the school, then the terrain player.
@@ -88,19 +93,18 @@ public:
     TFlock* School() const { return SceneSchool.get(); }
     TAnimate* Terrain() const { return SceneTerrain.get(); }
     TextureName Background() const { return BackgroundTexture; }
+    // What the context offers, as SetUpScene found it.
+    const GlCapabilities& Capabilities() const { return Gl; }
 
 private:
     void DrawBackground() const;
 
     SceneInputs Inputs;
+    GlCapabilities Gl;
     SchoolView SchoolInView;
     std::unique_ptr<TFlock> SceneSchool;
     std::unique_ptr<TAnimate> SceneTerrain;
     TextureName BackgroundTexture = 0;
 };
-
-// The renderer's scene inputs from a data folder: "Num" read from its settings file and the
-// system clock.
-SceneInputs SceneInputsFromDataFolder(std::string dataFolder);
 
 } // namespace tavren

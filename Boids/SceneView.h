@@ -2,6 +2,8 @@
 // space, and which of the school's wrapped copies a view can show. Plain arithmetic, no GL.
 #pragma once
 
+#include "SceneConstants.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,18 +13,11 @@
 
 namespace tavren {
 
-// The camera: everything is placed relative to this offset of the eye.
-inline constexpr float CameraX = -4.5f;
-inline constexpr float CameraY = -2.0f;
-inline constexpr float CameraZ = -5.0f;
-// The school's plane is tilted away from the viewer by this turn about x.
-inline constexpr float SchoolTiltDegrees = -45.0f;
-// The school's square: 1000 x 1000 simulation units, 100 to one drawing unit.
-inline constexpr float SchoolAreaUnits = 10.0f;
+// The school's square in drawing units (1000 x 1000 simulation units).
+inline constexpr float SchoolAreaUnits =
+    static_cast<float>(SchoolAreaWidth / SimulationUnitsPerDrawingUnit);
+static_assert(SchoolAreaWidth == SchoolAreaHeight, "the copies of the area are laid out square");
 
-inline constexpr double NearPlane = 1.0;
-inline constexpr double FarPlane = 100.0;
-inline constexpr double VerticalFieldOfView = 45.0;
 // Views narrower than 4 : 3 keep the width a 4 : 3 view has and see more above and below.
 inline constexpr double NarrowestFullWidthAspect = 4.0 / 3.0;
 
@@ -33,7 +28,7 @@ struct ViewAngles {
     // Width / height, a height of 0 counted as 1.
     double Aspect = 1;
     // The vertical field of view in degrees, as the projection takes it.
-    double FovY = VerticalFieldOfView;
+    double FovY = FieldOfViewDegrees;
     // Half the view's width and height at one unit in front of the eye.
     double HalfWidth = 0;
     double HalfHeight = 0;
@@ -42,7 +37,7 @@ struct ViewAngles {
 inline ViewAngles ViewAnglesFor(int32_t width, int32_t height) {
     ViewAngles view;
     view.Aspect = static_cast<double>(width) / static_cast<double>(height == 0 ? 1 : height);
-    view.HalfHeight = std::tan(VerticalFieldOfView / 2 * std::numbers::pi / 180);
+    view.HalfHeight = std::tan(FieldOfViewDegrees / 2 * std::numbers::pi / 180);
     if (view.Aspect < NarrowestFullWidthAspect && view.Aspect > 0) {
         view.HalfHeight *= NarrowestFullWidthAspect / view.Aspect;
         view.FovY = 2 * std::atan(view.HalfHeight) * 180 / std::numbers::pi;
@@ -60,7 +55,8 @@ struct EyePoint {
 // A point (x, y) of the school's plane, in drawing units, in eye space.
 inline EyePoint SchoolPointInEye(float x, float y) {
     const float tilt = SchoolTiltDegrees * std::numbers::pi_v<float> / 180;
-    return {CameraX + x, CameraY + y * std::cos(tilt), CameraZ + y * std::sin(tilt)};
+    return {CameraOffset.X + x, CameraOffset.Y + y * std::cos(tilt),
+            CameraOffset.Z + y * std::sin(tilt)};
 }
 
 // How far a drawn fish reaches from its place, in drawing units, in any direction.

@@ -6,7 +6,9 @@
 
 namespace tavren {
 
-// The platform's clocks as the timer reads them. Tests and tools put in clocks of their own.
+// A platform's clock: a high-resolution counter, or a millisecond clock where there is none.
+// Each platform owns one and hands it to the shell (for the frame pacing), the scene and its
+// players; tests and tools put in clocks of their own.
 class ClockSource {
 public:
     virtual ~ClockSource() = default;
@@ -17,8 +19,14 @@ public:
     virtual uint32_t MillisecondTime() = 0;
 };
 
-// The performance counter and timeGetTime on Windows, the monotonic clock on Linux.
-ClockSource& SystemClock();
+// The clock's time in seconds: its counter over its frequency, else its milliseconds.
+inline double ClockSeconds(ClockSource& clock) {
+    int64_t frequency = 0;
+    if (clock.CounterFrequency(frequency) && frequency > 0) {
+        return static_cast<double>(clock.CounterReading()) / static_cast<double>(frequency);
+    }
+    return static_cast<double>(clock.MillisecondTime()) / 1000;
+}
 
 // A clock that moves only when stepped: tools and tests step it once per drawn frame, so that
 // a run shows the same animation whatever the speed of the machine.
@@ -27,6 +35,8 @@ public:
     explicit SteppedClock(double stepSeconds)
         : StepTicks(static_cast<int64_t>(stepSeconds * TicksPerSecond + 0.5)) {}
     void Step() { Ticks += StepTicks; }
+    // Moves the clock on by `seconds`, as a wait on it does.
+    void Advance(double seconds) { Ticks += static_cast<int64_t>(seconds * TicksPerSecond + 0.5); }
 
     bool CounterFrequency(int64_t& frequency) override {
         frequency = TicksPerSecond;
@@ -43,7 +53,7 @@ private:
 
 class TPerfTimer {
 public:
-    explicit TPerfTimer(ClockSource& clock = SystemClock());
+    explicit TPerfTimer(ClockSource& clock);
 
     bool HasCounter = false;
     int64_t Frequency = 1000;

@@ -2,6 +2,7 @@
 // Run by hand: build/default/bin/bench_school. Around 32 fish the scan through neighbour cells
 // starts to pay against the scan of the whole school, which is why the school uses it from there.
 #include "Boids/Boid.h"
+#include "Boids/SceneConstants.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,7 @@ namespace {
 void SchoolUpdate(benchmark::State& state) {
     tavren::TFlock school(1, 1000, 1000, std::make_unique<tavren::MersenneRandom>(20261211));
     for (int64_t fish = 0; fish < state.range(0); ++fish) {
-        school.AddBoid(0, 0.8, 0.5, 0.01, 0.05, 60, 50, 1, 1, 0.99f, 0.99f, 0.99f);
+        school.AddBoid(tavren::SceneFish);
     }
     // Let the school gather first, as it does on screen.
     for (int step = 0; step < 50; ++step) {

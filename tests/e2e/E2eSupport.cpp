@@ -331,6 +331,50 @@ WinePrefix::WinePrefix(const std::string& displayName) : Folder("tavren-e2e-wine
     }
 }
 
+namespace {
+
+// Copies a prefix's folder `from` to `to`: its files as they are, and its links as links,
+// those into `from` made to point to the same place in `to`. Left behind are the Unix temporary
+// folder and the prefix's note of where its server's socket lies in it: a copy's server makes
+// its own.
+void CopyWineFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    const std::string source = from.string() + "/";
+    for (auto entry = fs::recursive_directory_iterator(from);
+         entry != fs::recursive_directory_iterator(); ++entry) {
+        const fs::path relative = entry->path().lexically_relative(from);
+        const fs::path target = to / relative;
+        if (relative == "tmp" || relative == fs::path("prefix") / "wineserver") {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        if (entry->is_symlink()) {
+            std::string link = fs::read_symlink(entry->path()).string();
+            if (link.starts_with(source)) {
+                link = (to / fs::path(link).lexically_relative(from)).string();
+            }
+            fs::create_symlink(link, target);
+        } else if (entry->is_directory()) {
+            fs::create_directory(target);
+        } else {
+            fs::copy_file(entry->path(), target);
+        }
+    }
+}
+
+} // namespace
+
+WinePrefix::WinePrefix(const std::filesystem::path& kept) : Folder("tavren-e2e-wine") {
+    CopyWineFolder(kept, Folder.Path());
+    std::filesystem::create_directory(Folder.Path() / "tmp");
+}
+
+void WinePrefix::Keep(const std::filesystem::path& folder) const {
+    StopProcesses();
+    CopyWineFolder(Folder.Path(), folder);
+}
+
 WinePrefix::~WinePrefix() {
     try {
         StopProcesses();

@@ -117,12 +117,18 @@ private:
 
 // A Wine prefix of its own in a temporary folder, with a home folder and a Unix temporary
 // folder of its own next to it, so that nothing outside the folder is written. Making one runs
-// `wineboot -i` (tens of seconds); dropping it ends the prefix's processes and removes the
-// folder.
+// `wineboot -i` (tens of seconds); copying one that was kept takes a second or two. Dropping it
+// ends the prefix's processes and removes the folder.
 class WinePrefix {
 public:
-    // `displayName`: the X display wineboot runs on.
+    // A new prefix; `displayName`: the X display wineboot runs on.
     explicit WinePrefix(const std::string& displayName);
+    // A copy of the prefix that Keep put into `kept`.
+    explicit WinePrefix(const std::filesystem::path& kept);
+
+    // Ends the prefix's processes and copies it (with its home) into `folder`, which must not
+    // exist yet, for other test programs to copy.
+    void Keep(const std::filesystem::path& folder) const;
     WinePrefix(const WinePrefix&) = delete;
     WinePrefix& operator=(const WinePrefix&) = delete;
     ~WinePrefix();

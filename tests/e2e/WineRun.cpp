@@ -24,6 +24,11 @@ void WineRun::SetUp() {
         }
     }
     try {
+        const std::filesystem::path kept = EnvironmentValue("TAVREN_E2E_WINE_PREFIX");
+        if (!kept.empty() && std::filesystem::is_directory(kept / "prefix")) {
+            RunPrefix = std::make_unique<WinePrefix>(kept);
+            return;
+        }
         const XvfbServer bootDisplay(1024, 768);
         RunPrefix = std::make_unique<WinePrefix>(bootDisplay.DisplayName());
     } catch (const std::exception& error) {
@@ -46,6 +51,25 @@ const std::string& WineRun::Error() {
 int WineRun::RunAllTests(int argc, char** argv, std::vector<std::filesystem::path> neededFiles) {
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new WineRun(std::move(neededFiles)));
+    return RUN_ALL_TESTS();
+}
+
+namespace {
+
+class SkipEverything final : public testing::Environment {
+public:
+    explicit SkipEverything(std::string reason) : Reason(std::move(reason)) {}
+    void SetUp() override { GTEST_SKIP() << Reason; }
+
+private:
+    std::string Reason;
+};
+
+} // namespace
+
+int WineRun::SkipAllTests(int argc, char** argv, std::string reason) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new SkipEverything(std::move(reason)));
     return RUN_ALL_TESTS();
 }
 

@@ -1,5 +1,7 @@
-// One Wine prefix for a whole test program: made before its first case (that takes most of a
-// run's time), dropped after its last. Cases find it through WineRun::Prefix().
+// One Wine prefix for a whole test program, ready before its first case and dropped after its
+// last: a copy of the run's prefix, which the CTest fixture e2e_wine_prefix makes once and keeps
+// in the folder TAVREN_E2E_WINE_PREFIX names, or, without one (a test program run by hand), a
+// prefix made for it alone. Cases find it through WineRun::Prefix().
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +30,8 @@ public:
 
     // Runs every test of the program in one prefix.
     static int RunAllTests(int argc, char** argv, std::vector<std::filesystem::path> neededFiles);
+    // Skips every test of the program for `reason`, without a prefix.
+    static int SkipAllTests(int argc, char** argv, std::string reason);
 
 private:
     std::vector<std::filesystem::path> NeededFiles;

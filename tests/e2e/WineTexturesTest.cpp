@@ -152,7 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace
 } // namespace tavren::e2e
 
+// Without the real pictures there is nothing to compare: the program says so before it makes
+// anything.
 int main(int argc, char** argv) {
     using namespace tavren::e2e;
+    if (!tavren::test::HaveRealData()) {
+        return WineRun::SkipAllTests(argc, argv, "no real test data at " + RealData.string());
+    }
     return WineRun::RunAllTests(argc, argv, {Decoder});
 }

@@ -23,7 +23,7 @@ void NoTexture(const std::string&, tavren::TextureName&) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(ModelPath, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    tavren::TModel model(false, false, NoTexture);
+    tavren::TModel model(tavren::ModelTexturing::SingleTexture, NoTexture);
     try {
         model.LoadFromFile(ModelPath);
         for (const float frames : {0.5f, 3.0f, 40.0f, -2.0f}) {

@@ -1,6 +1,6 @@
 // The array drawing of models against the corner-by-corner drawing that defines the pixels:
 // the same scene drawn both ways in one process must give the same bytes, frame after frame.
-#include "Boids/ModelDrawing.h"
+#include "Boids/ExtOpenGL.h"
 #include "Boids/Scene.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 #include "tools/PngFile.h"
@@ -56,7 +56,6 @@ struct SceneCase {
 
 // Draws the case's scene along path and keeps the checked frames.
 Frames DrawScene(const SceneCase& sceneCase, ModelDrawingPath path) {
-    SetModelDrawingPath(path);
     HeadlessRenderer renderer(sceneCase.Width, sceneCase.Height);
     TickingClock clock(sceneCase.Tick);
     SceneInputs inputs;
@@ -64,6 +63,7 @@ Frames DrawScene(const SceneCase& sceneCase, ModelDrawingPath path) {
     inputs.FishSetting = sceneCase.FishSetting;
     inputs.Clock = &clock;
     inputs.Random = std::make_unique<MersenneRandom>(sceneCase.Seed);
+    inputs.DrawingPath = path;
     RendererScene scene(std::move(inputs));
     renderer.RenderFrames(scene, 0);
     Frames frames;
@@ -75,7 +75,6 @@ Frames DrawScene(const SceneCase& sceneCase, ModelDrawingPath path) {
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     scene.FreeScene();
-    SetModelDrawingPath(ModelDrawingPath::Arrays);
     return frames;
 }
 
@@ -145,7 +144,6 @@ TEST(DrawingPath, ArraysDrawTheScenesOfTheCornerDrawingByteForByte) {
 // The scene's fish close up, turned every way about every axis, with the scene's state (fog,
 // alpha test, depth test) and its real skin: all the fish model's sides, front and back.
 Frames DrawFishAllRound(ModelDrawingPath path, int32_t size) {
-    SetModelDrawingPath(path);
     HeadlessRenderer renderer(size, size);
     TickingClock clock(3300);
     SceneInputs inputs;
@@ -153,6 +151,7 @@ Frames DrawFishAllRound(ModelDrawingPath path, int32_t size) {
     inputs.FishSetting = -1;
     inputs.Clock = &clock;
     inputs.Random = std::make_unique<MersenneRandom>(1);
+    inputs.DrawingPath = path;
     RendererScene scene(std::move(inputs));
     renderer.RenderFrames(scene, 0);
     Frames frames;
@@ -179,7 +178,6 @@ Frames DrawFishAllRound(ModelDrawingPath path, int32_t size) {
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     scene.FreeScene();
-    SetModelDrawingPath(ModelDrawingPath::Arrays);
     return frames;
 }
 

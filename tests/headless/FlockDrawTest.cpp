@@ -1,4 +1,5 @@
 #include "Boids/FlockDrawing.h"
+#include "Boids/SceneConstants.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 
 #include <GL/gl.h>
@@ -32,9 +33,11 @@ private:
 };
 
 std::unique_ptr<TBoid> FishAt(double x, double y, double heading, int32_t modelIndex = 0) {
-    const TBoidGene gene(new TColor(1, 1, 1), heading, 0.5, x, y, 0.8, 0.5, 0.01, 0.05, 60, 50, 1,
-                         1, nullptr, modelIndex);
-    return std::make_unique<TBoid>(gene);
+    FishTraits traits = SceneFish;
+    traits.ModelIndex = modelIndex;
+    traits.Color = {1, 1, 1};
+    return std::make_unique<TBoid>(
+        TBoidGene{.Heading = heading, .Speed = 0.5, .X = x, .Y = y, .Traits = traits});
 }
 
 TEST(FlockDrawTest, EachFishAtItsPlaceTurnedByItsHeadingAndGreyByItsDepth) {

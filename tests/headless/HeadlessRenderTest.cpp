@@ -1,3 +1,4 @@
+#include "Boids/RendererShell.h"
 #include "Boids/Scene.h"
 #include "Boids/platform/egl/HeadlessPlatform.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
@@ -20,7 +21,8 @@ const std::string DataFolder = std::string(TAVREN_DATA_FOLDER) + "/";
 
 TEST(HeadlessRenderer, ZeroHeightGivesAOnePixelViewportAndTheWidthAsAspect) {
     HeadlessRenderer renderer(800, 8);
-    RendererScene scene({});
+    SteppedClock clock(1.0 / 60);
+    RendererScene scene(SceneInputs{.Clock = &clock});
     scene.ResizeScene(800, 0);
 
     GLint viewport[4] = {};
@@ -55,36 +57,51 @@ SceneInputs SeededInputs(SteppedClock& clock, int32_t fish) {
 // it ends as the scripted user makes it end.
 class ShellLoopTest : public testing::Test {
 protected:
-    // Runs the shell's loop with the script that `script` adds; returns the frames drawn.
-    template <typename Script> int64_t RunLoop(int32_t fish, int64_t frameLimit, Script&& script) {
+    // Runs the shell's loop on target with the script that `script` adds; returns the frames
+    // drawn and keeps the last one.
+    template <typename Script>
+    int64_t RunLoop(HeadlessRenderer& target, int32_t fish, int64_t frameLimit, Script&& script) {
         SteppedClock clock(1.0 / 60);
         RendererScene scene(SeededInputs(clock, fish));
-        HeadlessPlatform platform(Target, frameLimit, &clock);
+        HeadlessPlatform platform(target, frameLimit, clock);
         script(platform);
-        RendererShell shell(platform, scene);
-        platform.SetShell(&shell);
+        RendererShell shell(platform, scene, {.Cursor = &platform});
         shell.RunRenderer();
         EXPECT_TRUE(platform.CursorShown());
-        Pixels = Target.ReadPixels();
+        EXPECT_FALSE(platform.IsOpen());
+        Pixels = target.ReadPixels();
         return platform.Frames();
     }
 
-    HeadlessRenderer Target{160, 120};
     std::vector<uint8_t> Pixels;
 };
 
 TEST_F(ShellLoopTest, DrawsWhatTheFramesDrawnOneByOneShow) {
-    EXPECT_EQ(RunLoop(5, 24, [](HeadlessPlatform&) {}), 24);
+    const struct {
+        int32_t Width;
+        int32_t Height;
+        int32_t Fish;
+        int Frames;
+    } cases[] = {
+        {160, 120, 5, 24},  {333, 211, -1, 3},  {320, 180, 0, 7},
+        {256, 256, 100, 5}, {1280, 720, 40, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height) + ", fish setting " +
+                     std::to_string(c.Fish));
+        HeadlessRenderer looped(c.Width, c.Height);
+        EXPECT_EQ(RunLoop(looped, c.Fish, c.Frames, [](HeadlessPlatform&) {}), c.Frames);
 
-    HeadlessRenderer single(160, 120);
-    SteppedClock clock(1.0 / 60);
-    RendererScene scene(SeededInputs(clock, 5));
-    single.RenderFrames(scene, 0);
-    for (int frame = 0; frame < 24; ++frame) {
-        single.RenderFrames(scene, 1);
-        clock.Step();
+        HeadlessRenderer single(c.Width, c.Height);
+        SteppedClock clock(1.0 / 60);
+        RendererScene scene(SeededInputs(clock, c.Fish));
+        single.RenderFrames(scene, 0);
+        for (int frame = 0; frame < c.Frames; ++frame) {
+            single.RenderFrames(scene, 1);
+            clock.Step();
+        }
+        EXPECT_TRUE(Pixels == single.ReadPixels());
     }
-    EXPECT_EQ(Pixels, single.ReadPixels());
 }
 
 TEST_F(ShellLoopTest, EndsOnTheUsersMoves) {
@@ -95,12 +112,12 @@ TEST_F(ShellLoopTest, EndsOnTheUsersMoves) {
     };
     const Case cases[] = {
         {"nothing: the close request after 12 frames", [](HeadlessPlatform&) {}, 12},
-        {"Escape down before frame 4", [](HeadlessPlatform& p) { p.PressKeyAfter(3, KeyEscape); },
-         4},
+        {"Escape down before frame 4",
+         [](HeadlessPlatform& p) { p.PressKeyAfter(3, RendererKey::Escape); }, 4},
         {"Escape pressed and let go",
          [](HeadlessPlatform& p) {
-             p.PressKeyAfter(2, KeyEscape);
-             p.ReleaseKeyAfter(2, KeyEscape);
+             p.PressKeyAfter(2, RendererKey::Escape);
+             p.ReleaseKeyAfter(2, RendererKey::Escape);
          },
          12},
         {"31 pixels both ways",
@@ -117,8 +134,9 @@ TEST_F(ShellLoopTest, EndsOnTheUsersMoves) {
          12},
         {"a close request", [](HeadlessPlatform& p) { p.CloseAfter(7); }, 7},
     };
+    HeadlessRenderer target(160, 120);
     for (const Case& c : cases) {
-        EXPECT_EQ(RunLoop(-1, 12, c.Script), c.Frames) << c.What;
+        EXPECT_EQ(RunLoop(target, -1, 12, c.Script), c.Frames) << c.What;
     }
 }
 

@@ -53,7 +53,7 @@ public:
 
     void SetUp(const ViewShape& shape) {
         Scene->ResizeScene(shape.Width, shape.Height);
-        Scene->SetUpScene();
+        Scene->SetUpScene(HeadlessRenderer::GlProcedures());
     }
 
     // Draws the next frame into the target.

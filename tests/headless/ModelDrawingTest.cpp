@@ -5,6 +5,7 @@
 #include "Boids/ExtOpenGL.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 #include "tests/support/RealData.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/PngFile.h"
 
 #include <GL/gl.h>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace tavren {
 namespace {
@@ -35,20 +35,17 @@ void MakeTextures(const std::string&, TextureName& texture) {
 
 // One triangle with a textured material; a second mesh without material follows.
 std::string TexturedModelFile() {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("tavren-model-drawing-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(path, std::ios::binary)
-        << "Frames: 30\r\nFrame: 1\r\nMeshes: 2\r\n"
-           "\"ground\" 0 0\r\n3\r\n"
-           "0 0 0 0 0 0 -1\r\n0 1 0 0 1 0 -1\r\n0 0 1 0 0 1 -1\r\n"
-           "1\r\n0 1 0\r\n1\r\n0 0 1 2 0 0 0 1\r\n"
-           "\"plain\" 0 -1\r\n3\r\n"
-           "0 0 0 0 0 0 -1\r\n0 1 0 0 1 0 -1\r\n0 0 1 0 0 1 -1\r\n"
-           "1\r\n0 1 0\r\n1\r\n0 0 1 2 0 0 0 1\r\n\r\n"
-           "Materials: 1\r\n\"Sand\"\r\n0.2 0.2 0.2 1\r\n0.8 0.8 0.8 1\r\n0 0 0 1\r\n0 0 0 1\r\n"
-           "0\r\n1\r\n\"sand.bmp\"\r\n\"\"\r\n\r\nBones: 0\r\n";
-    return path.string();
+    return test::RunScratchFolder().Write(
+        "textured-model.txt",
+        "Frames: 30\r\nFrame: 1\r\nMeshes: 2\r\n"
+        "\"ground\" 0 0\r\n3\r\n"
+        "0 0 0 0 0 0 -1\r\n0 1 0 0 1 0 -1\r\n0 0 1 0 0 1 -1\r\n"
+        "1\r\n0 1 0\r\n1\r\n0 0 1 2 0 0 0 1\r\n"
+        "\"plain\" 0 -1\r\n3\r\n"
+        "0 0 0 0 0 0 -1\r\n0 1 0 0 1 0 -1\r\n0 0 1 0 0 1 -1\r\n"
+        "1\r\n0 1 0\r\n1\r\n0 0 1 2 0 0 0 1\r\n\r\n"
+        "Materials: 1\r\n\"Sand\"\r\n0.2 0.2 0.2 1\r\n0.8 0.8 0.8 1\r\n0 0 0 1\r\n0 0 0 1\r\n"
+        "0\r\n1\r\n\"sand.bmp\"\r\n\"\"\r\n\r\nBones: 0\r\n");
 }
 
 GLint BoundTexture() {
@@ -56,6 +53,12 @@ GLint BoundTexture() {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
     return name;
 }
+
+// What the offscreen context offers, and the same context as a GL 1.1 without extensions.
+GlCapabilities Offered() {
+    return FindGlCapabilities(HeadlessRenderer::GlProcedures());
+}
+const GlCapabilities NothingOffered{};
 
 // The seagull seen from the front, white on black, without lighting.
 std::vector<uint8_t> DrawFromTheFront(HeadlessRenderer& renderer, TModel& model) {
@@ -67,7 +70,7 @@ std::vector<uint8_t> DrawFromTheFront(HeadlessRenderer& renderer, TModel& model)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glColor3f(1, 1, 1);
-    model.Draw();
+    model.Draw(Offered());
     glFinish();
     return renderer.ReadPixels();
 }
@@ -83,7 +86,7 @@ size_t LitPixels(const std::vector<uint8_t>& pixels) {
 TEST(ModelDrawing, DrawsTheSeagullWithItsWingsInAnotherPlaceAtAnotherFrame) {
     TAVREN_SKIP_WITHOUT_REAL_DATA();
     HeadlessRenderer renderer(180, 100);
-    TModel seagull(false, false, IgnoreTextures);
+    TModel seagull(ModelTexturing::SingleTexture, IgnoreTextures);
     ASSERT_TRUE(seagull.LoadFromFile((RealModels / "scorched3d_seagull.txt").string()));
 
     const std::vector<uint8_t> first = DrawFromTheFront(renderer, seagull);
@@ -104,21 +107,21 @@ TEST(ModelDrawing, DrawsTheSeagullWithItsWingsInAnotherPlaceAtAnotherFrame) {
 
 TEST(ModelDrawing, StepsThroughTheThirtyTwoCausticFramesOnePerDraw) {
     HeadlessRenderer renderer(8, 8);
-    FetchMultitextureEntryPoints();
-    TModel terrain(true, true, MakeTextures);
-    ASSERT_NE(glActiveTextureARB, nullptr);
-    ASSERT_NE(glMultiTexCoord2fARB, nullptr);
+    const GlCapabilities gl = Offered();
+    TModel terrain(ModelTexturing::MultitextureWithCaustics, MakeTextures);
+    ASSERT_NE(gl.ActiveTexture, nullptr);
+    ASSERT_NE(gl.MultiTexCoord2f, nullptr);
     ASSERT_TRUE(terrain.LoadFromFile(TexturedModelFile()));
     const TMaterial& sand = terrain.Materials[0];
     ASSERT_NE(sand.Texture, 0u);
 
     for (int draw = 0; draw < 33; ++draw) {
-        terrain.Draw();
+        terrain.Draw(gl);
         // The mesh without material turned texturing off on the caustic unit, which stays active.
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
         EXPECT_EQ(BoundTexture(), static_cast<GLint>(sand.CausticTextures[draw % 32])) << draw;
     }
-    glActiveTextureARB(GlTexture0Arb);
+    gl.ActiveTexture(GlTexture0Arb);
     EXPECT_EQ(BoundTexture(), static_cast<GLint>(sand.Texture));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -126,21 +129,20 @@ TEST(ModelDrawing, StepsThroughTheThirtyTwoCausticFramesOnePerDraw) {
 
 TEST(ModelDrawing, NeverCallsMissingEntryPoints) {
     HeadlessRenderer renderer(8, 8);
-    SetGlProcLoader([](const char*) -> GlProcedure { return nullptr; });
-    FetchMultitextureEntryPoints();
-    FetchArrayDrawingEntryPoints();
-    TModel terrain(true, true, MakeTextures);
-    EXPECT_EQ(glActiveTextureARB, nullptr);
-    EXPECT_EQ(glMultiTexCoord2fARB, nullptr);
-    EXPECT_EQ(glDrawRangeElementsEXT, nullptr);
-    EXPECT_EQ(glGenBuffersARB, nullptr);
-    EXPECT_EQ(glBindBufferARB, nullptr);
+    const GlCapabilities gl =
+        FindGlCapabilities([](const char*) -> GlProcedure { return nullptr; });
+    TModel terrain(ModelTexturing::MultitextureWithCaustics, MakeTextures);
+    EXPECT_EQ(gl.ActiveTexture, nullptr);
+    EXPECT_EQ(gl.MultiTexCoord2f, nullptr);
+    EXPECT_EQ(gl.DrawRangeElements, nullptr);
+    EXPECT_FALSE(gl.HasBufferObjects());
+    EXPECT_EQ(gl.BindBuffer, nullptr);
     ASSERT_TRUE(terrain.LoadFromFile(TexturedModelFile()));
 
-    terrain.Materials[0].Apply();
+    terrain.Materials[0].Apply(gl);
     EXPECT_EQ(BoundTexture(), static_cast<GLint>(terrain.Materials[0].Texture));
     EXPECT_EQ(terrain.Materials[0].CausticFrame, 0);
-    terrain.Draw();
+    terrain.Draw(gl);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -159,15 +161,15 @@ TEST(ModelDrawing, RenderLeavesTheModelviewMatrixAsItFoundIt) {
     TAVREN_SKIP_WITHOUT_REAL_DATA();
     HeadlessRenderer renderer(8, 8);
     StoppedClock clock;
-    TAnimate player((RealModels / "scorched3d_sub.txt").string(), 24.0, false, false,
-                    IgnoreTextures, clock);
+    TAnimate player((RealModels / "scorched3d_sub.txt").string(), 24.0,
+                    ModelTexturing::SingleTexture, IgnoreTextures, clock);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(1, 2, 3);
     GLfloat before[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
     clock.Counter = 500;
-    player.Render();
+    player.Render(NothingOffered);
     GLfloat after[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, after);
     for (int index = 0; index < 16; ++index) {
@@ -188,13 +190,13 @@ int LiveBuffers() {
 
 TEST(ModelDrawing, KeepsTheCornersInBufferObjectsMadeOnceAndLeavesNoneBound) {
     HeadlessRenderer renderer(8, 8);
-    FetchArrayDrawingEntryPoints();
-    ASSERT_NE(glGenBuffersARB, nullptr) << "the offscreen GL offers buffer objects";
-    TModel terrain(false, false, MakeTextures);
+    const GlCapabilities gl = Offered();
+    ASSERT_TRUE(gl.HasBufferObjects()) << "the offscreen GL offers buffer objects";
+    TModel terrain(ModelTexturing::SingleTexture, MakeTextures);
     ASSERT_TRUE(terrain.LoadFromFile(TexturedModelFile()));
 
-    terrain.Draw();
-    terrain.Draw();
+    terrain.Draw(gl);
+    terrain.Draw(gl);
     EXPECT_EQ(LiveBuffers(), 2) << "one per mesh, made at the first draw";
     GLint bound = -1;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
@@ -202,7 +204,7 @@ TEST(ModelDrawing, KeepsTheCornersInBufferObjectsMadeOnceAndLeavesNoneBound) {
 
     // A mesh that changes makes the arrays anew; the old buffers go with the next draw.
     terrain.Meshes[1].Triangles.push_back(terrain.Meshes[1].Triangles[0]);
-    terrain.Draw();
+    terrain.Draw(gl);
     EXPECT_EQ(LiveBuffers(), 2);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

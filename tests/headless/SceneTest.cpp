@@ -2,6 +2,7 @@
 // colours, and what happens when a file is missing.
 #include "Boids/Scene.h"
 #include "Boids/MessageSink.h"
+#include "Boids/SceneConstants.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 #include "saver/BitmapFile.h"
 #include "tests/support/ScratchFolder.h"
@@ -107,7 +108,7 @@ protected:
 
 TEST_F(SceneTest, TheSettingsFileGivesNumPlusOneFish) {
     std::ofstream(Folder / "Tavren.ini") << "[Section]\r\nNum=0x10\r\n";
-    FishSetting = SceneInputsFromDataFolder(DataFolder()).FishSetting;
+    FishSetting = ReadFishSetting(DataFolder() + SettingsFile);
     EXPECT_EQ(FishSetting, 16);
     Render(0);
     ASSERT_NE(Scene->School(), nullptr);

@@ -1,5 +1,6 @@
 #include "Boids/Animate.h"
 #include "Boids/MessageSink.h"
+#include "Boids/platform/posix/MonotonicClock.h"
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +76,9 @@ TEST(TPerfTimer, FallsBackOnTheMillisecondClockAcrossItsWrap) {
     }
 }
 
-TEST(TPerfTimer, RunsForwardOnTheSystemClock) {
-    const TPerfTimer timer;
+TEST(TPerfTimer, RunsForwardOnTheMonotonicClock) {
+    MonotonicClock clock;
+    const TPerfTimer timer(clock);
     const float first = timer.Elapsed();
     EXPECT_GE(first, 0.0f);
     EXPECT_GE(timer.Elapsed(), first);
@@ -97,7 +99,8 @@ protected:
 
 TEST_F(Player, AdvancesByTheTimeBetweenCallsAtItsFrameRate) {
     Clock.Counter = 123;
-    TAnimate player(FileOf(ChainModelText()), 24.0, false, false, Textures.Function(), Clock);
+    TAnimate player(FileOf(ChainModelText()), 24.0, ModelTexturing::SingleTexture,
+                    Textures.Function(), Clock);
     EXPECT_TRUE(Messages.Messages.empty());
     EXPECT_EQ(player.AnimModel->CurrentFrame, 1.0f);
 
@@ -117,7 +120,8 @@ TEST_F(Player, AdvancesByTheTimeBetweenCallsAtItsFrameRate) {
 
 TEST_F(Player, SharedByFortyFishAdvancesByTheWholeFrameTime) {
     Clock.Frequency = 2400 * 40;
-    TAnimate player(FileOf(ChainModelText()), 24.0, false, false, Textures.Function(), Clock);
+    TAnimate player(FileOf(ChainModelText()), 24.0, ModelTexturing::SingleTexture,
+                    Textures.Function(), Clock);
     for (int frame = 0; frame < 3; ++frame) {
         const float before = player.AnimModel->CurrentFrame;
         for (int fish = 0; fish < 40; ++fish) {
@@ -131,7 +135,7 @@ TEST_F(Player, SharedByFortyFishAdvancesByTheWholeFrameTime) {
 TEST_F(Player, ShowsTheMessageForAMissingParentAndStaysUsable) {
     std::string text = ChainModelText();
     text.replace(text.find("\"child\"\r\n\"root\""), 15, "\"child\"\r\n\"nobody\"");
-    TAnimate player(FileOf(text), 24.0, false, false, Textures.Function(), Clock);
+    TAnimate player(FileOf(text), 24.0, ModelTexturing::SingleTexture, Textures.Function(), Clock);
     ASSERT_EQ(Messages.Messages.size(), 1u);
     EXPECT_EQ(Messages.Messages[0].first, "Couldn't load the model");
     EXPECT_EQ(Messages.Messages[0].second, "Tavren");
@@ -142,7 +146,8 @@ TEST_F(Player, ShowsTheMessageForAMissingParentAndStaysUsable) {
 }
 
 TEST_F(Player, LeavesTheLoadersErrorsToItsCaller) {
-    EXPECT_THROW(TAnimate("/no/such/model.txt", 24.0, false, false, Textures.Function(), Clock),
+    EXPECT_THROW(TAnimate("/no/such/model.txt", 24.0, ModelTexturing::SingleTexture,
+                          Textures.Function(), Clock),
                  ModelInputError);
     EXPECT_TRUE(Messages.Messages.empty());
 }

@@ -93,7 +93,7 @@ void LoadBrokenMeshes(TModel& model) {
 }
 
 TEST(MeshArrays, SendWhatTheCornersSendForWholeHoledAndEmptyMeshes) {
-    TModel model(false, false, test::NoTextures());
+    TModel model(ModelTexturing::SingleTexture, test::NoTextures());
     LoadBrokenMeshes(model);
     ExpectArraysSendTheCorners(model);
     const std::vector<MeshArrays>& arrays = model.Arrays();
@@ -105,7 +105,7 @@ TEST(MeshArrays, SendWhatTheCornersSendForWholeHoledAndEmptyMeshes) {
 }
 
 TEST(MeshArrays, AreMadeAgainWhenAMeshChanges) {
-    TModel model(false, false, test::NoTextures());
+    TModel model(ModelTexturing::SingleTexture, test::NoTextures());
     LoadBrokenMeshes(model);
     ASSERT_EQ(model.Arrays()[0].Corners.size(), 6u);
     model.Meshes[0].Triangles.pop_back();
@@ -114,7 +114,7 @@ TEST(MeshArrays, AreMadeAgainWhenAMeshChanges) {
 }
 
 TEST(MeshArrays, FollowThePoseOfTheBones) {
-    TModel model(false, false, test::NoTextures());
+    TModel model(ModelTexturing::SingleTexture, test::NoTextures());
     ASSERT_TRUE(model.LoadFromFile(WriteModelFile("chain.txt", ChainModelText()).string()));
     for (const float step : {0.0f, 2.5f, 3.25f, 100.0f}) {
         SCOPED_TRACE(step);
@@ -127,7 +127,7 @@ TEST(MeshArrays, SendWhatTheCornersSendForTheRealModels) {
     TAVREN_SKIP_WITHOUT_REAL_DATA();
     for (const char* name : {"scorched3d_seagull.txt", "scorched3d_sub.txt"}) {
         SCOPED_TRACE(name);
-        TModel model(false, false, test::NoTextures());
+        TModel model(ModelTexturing::SingleTexture, test::NoTextures());
         ASSERT_TRUE(model.LoadFromFile(RealModel(name).string()));
         for (const float step : {0.0f, 1.7f, 6.1f}) {
             model.Advance(step);

@@ -16,8 +16,9 @@ using test::WriteModelFile;
 
 // Loads text written as a file; throws what the loader throws.
 struct LoadedModel {
-    explicit LoadedModel(std::string_view text, bool multitexture = false, bool caustics = false)
-        : Model(multitexture, caustics, Textures.Function()) {
+    explicit LoadedModel(std::string_view text,
+                         ModelTexturing texturing = ModelTexturing::SingleTexture)
+        : Model(texturing, Textures.Function()) {
         Loaded = Model.LoadFromFile(WriteModelFile("model.txt", text).string());
     }
     RecordingTextureLoader Textures;
@@ -256,7 +257,7 @@ TEST(LoadFromFile, RaisesTheLoadersErrorsNamingFileAndLine) {
     EXPECT_THROW(LoadedModel(Replaced(ChainModelText(), "1.000000\r\n\"\"", "1.0x\r\n\"\"")),
                  ModelInputError);
 
-    TModel model(false, false, test::NoTextures());
+    TModel model(ModelTexturing::SingleTexture, test::NoTextures());
     try {
         model.LoadFromFile("/no/such/folder/Tavren.pp1");
         FAIL() << "no error";
@@ -413,7 +414,7 @@ TEST(TextureFiles, AMaterialAsksForItsTextureByTheNameInTheFile) {
 }
 
 TEST(TextureFiles, LoadsThirtyTwoCausticFramesOnlyWithBothSwitchesOn) {
-    LoadedModel terrain(ChainModelText(), true, true);
+    LoadedModel terrain(ChainModelText(), ModelTexturing::MultitextureWithCaustics);
     const std::vector<std::string>& files = terrain.Textures.Files;
     ASSERT_EQ(files.size(), 32u);
     EXPECT_EQ(files[0], "Tavren100.bmp");
@@ -423,8 +424,9 @@ TEST(TextureFiles, LoadsThirtyTwoCausticFramesOnlyWithBothSwitchesOn) {
     EXPECT_EQ(material.CausticTextures[31], 32u);
     EXPECT_EQ(material.CausticFrame, 0);
 
-    for (const bool multitexture : {false, true}) {
-        LoadedModel plain(ChainModelText(), multitexture, false);
+    for (const ModelTexturing texturing :
+         {ModelTexturing::SingleTexture, ModelTexturing::Multitexture}) {
+        LoadedModel plain(ChainModelText(), texturing);
         EXPECT_TRUE(plain.Textures.Files.empty());
         EXPECT_EQ(plain.Model.Materials[0].CausticTextures[0], 0u);
     }

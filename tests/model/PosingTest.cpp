@@ -100,7 +100,7 @@ protected:
         }
     }
     RecordingTextureLoader Textures;
-    TModel Model{false, false, Textures.Function()};
+    TModel Model{ModelTexturing::SingleTexture, Textures.Function()};
 };
 
 TEST_F(ChainModel, BindsVerticesIntoTheirBonesSpace) {
@@ -148,7 +148,7 @@ TEST(LoadFromFile, PosesAtTheStartFrameOrAtFrameOneWhenItIsBeyondTheEnd) {
     for (const Case test : {Case{"Frame: 6", 6}, Case{"Frame: 31", 1}, Case{"", 0}}) {
         std::string text = ChainModelText();
         text.replace(text.find("Frame: 1"), 8, test.StartLine);
-        TModel model(false, false, test::NoTextures());
+        TModel model(ModelTexturing::SingleTexture, test::NoTextures());
         ASSERT_TRUE(model.LoadFromFile(WriteModelFile("start.txt", text).string()));
         EXPECT_EQ(model.CurrentFrame, test.Frame) << test.StartLine;
     }
@@ -156,7 +156,7 @@ TEST(LoadFromFile, PosesAtTheStartFrameOrAtFrameOneWhenItIsBeyondTheEnd) {
 
 TEST(LoadFromFile, ABoneWithoutKeysFailsWithTheAssertionError) {
     TAVREN_SKIP_WITHOUT_REAL_DATA();
-    TModel model(false, false, test::NoTextures());
+    TModel model(ModelTexturing::SingleTexture, test::NoTextures());
     try {
         model.LoadFromFile(RealModel("scorched3d_kenny2.txt").string());
         FAIL() << "loaded";
@@ -192,7 +192,7 @@ TEST(RealModels, LoadWithTheCountsTheirFilesHold) {
     };
     for (const RealModelCounts& test : cases) {
         RecordingTextureLoader textures;
-        TModel model(false, false, textures.Function());
+        TModel model(ModelTexturing::SingleTexture, textures.Function());
         EXPECT_TRUE(model.LoadFromFile(RealModel(test.File).string())) << test.File;
         size_t vertices = 0, normals = 0, triangles = 0, unmaterialed = 0;
         for (size_t mesh = 0; mesh < model.Meshes.size(); ++mesh) {
@@ -221,7 +221,7 @@ TEST(RealModels, LoadWithTheCountsTheirFilesHold) {
 
 TEST(RealModels, KeepTheirNamesAndParents) {
     TAVREN_SKIP_WITHOUT_REAL_DATA();
-    TModel bird(false, false, test::NoTextures());
+    TModel bird(ModelTexturing::SingleTexture, test::NoTextures());
     ASSERT_TRUE(bird.LoadFromFile(RealModel("scorched3d_bird.txt").string()));
     EXPECT_EQ(bird.Bones[0].Name, "Torso*");
     EXPECT_EQ(bird.Bones[1].Name, "H\xfc"
@@ -232,7 +232,7 @@ TEST(RealModels, KeepTheirNamesAndParents) {
             EXPECT_EQ(bone.Parent->Name, bone.ParentName);
         }
     }
-    TModel cannon(false, false, test::NoTextures());
+    TModel cannon(ModelTexturing::SingleTexture, test::NoTextures());
     ASSERT_TRUE(cannon.LoadFromFile(RealModel("scorched3d_cannon.txt").string()));
     EXPECT_EQ(cannon.Materials[0].Name, "main");
     EXPECT_EQ(cannon.Materials[0].TextureFile, ".\\cannon.jpg");
@@ -283,7 +283,7 @@ std::vector<std::vector<TPoint>> FilePositionsOf(const char* name) {
     std::ifstream file(RealModel(name), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     text.erase(text.find("Bones: "));
-    TModel unbound(false, false, test::NoTextures());
+    TModel unbound(ModelTexturing::SingleTexture, test::NoTextures());
     EXPECT_TRUE(unbound.LoadFromFile(WriteModelFile("unbound.txt", text).string()));
     return FilePositions(unbound);
 }
@@ -291,7 +291,7 @@ std::vector<std::vector<TPoint>> FilePositionsOf(const char* name) {
 TEST(RealModels, ComeBackToTheirFilePositionsWhereEveryKeyIsZero) {
     TAVREN_SKIP_WITHOUT_REAL_DATA();
     const auto seagullFile = FilePositionsOf("scorched3d_seagull.txt");
-    TModel seagull(false, false, test::NoTextures());
+    TModel seagull(ModelTexturing::SingleTexture, test::NoTextures());
     ASSERT_TRUE(seagull.LoadFromFile(RealModel("scorched3d_seagull.txt").string()));
     seagull.Advance(24);
     EXPECT_EQ(seagull.CurrentFrame, 25.0f);
@@ -300,7 +300,7 @@ TEST(RealModels, ComeBackToTheirFilePositionsWhereEveryKeyIsZero) {
     // The sub's one bone has zero keys at 1 and from 31 on, (0, -5, 0) at 25 and (0, -4, 0) at
     // 27; the load poses it at frame 38.
     const auto subFile = FilePositionsOf("scorched3d_sub.txt");
-    TModel sub(false, false, test::NoTextures());
+    TModel sub(ModelTexturing::SingleTexture, test::NoTextures());
     ASSERT_TRUE(sub.LoadFromFile(RealModel("scorched3d_sub.txt").string()));
     ExpectPosedAtFilePositionsPlus(sub, subFile, {0, 0, 0}, 1e-4f);
     sub.Advance(3);
@@ -317,7 +317,7 @@ TEST(RealModels, ComeBackToTheirFilePositionsWhereEveryKeyIsZero) {
 
 TEST(RealModels, TheSeagullsWingsMoveBetweenFrames) {
     TAVREN_SKIP_WITHOUT_REAL_DATA();
-    TModel seagull(false, false, test::NoTextures());
+    TModel seagull(ModelTexturing::SingleTexture, test::NoTextures());
     ASSERT_TRUE(seagull.LoadFromFile(RealModel("scorched3d_seagull.txt").string()));
     const auto& vertices = seagull.Meshes[2].Vertices; // "rightwing"
     std::vector<TPoint> before;

@@ -1,6 +1,7 @@
 // The school's step with its neighbour cells against the scan of the whole school: the same
 // fish, to the last bit, step after step.
 #include "Boids/Boid.h"
+#include "Boids/SceneConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,16 @@ void Fill(TFlock& school, const SchoolCase& test) {
         };
         const double view = radius();
         const double collision = radius();
-        const TBoidGene gene(new TColor(kind == 1 ? 1.0f : 0.99f, kind == 2 ? 1.0f : 0.99f, 0.99f),
-                             2 * M_PI * unit(engine), 0.5, x, y, 0.8, 0.5, 0.01, 0.05, view,
-                             collision, 1, 1, &school, 0);
-        school.AppendBoid(std::make_unique<TBoid>(gene));
+        FishTraits traits = SceneFish;
+        traits.ViewRadius = view;
+        traits.CollisionRadius = collision;
+        traits.Color = {kind == 1 ? 1.0f : 0.99f, kind == 2 ? 1.0f : 0.99f, 0.99f};
+        school.AppendBoid(std::make_unique<TBoid>(TBoidGene{.Heading = 2 * M_PI * unit(engine),
+                                                            .Speed = 0.5,
+                                                            .X = x,
+                                                            .Y = y,
+                                                            .Traits = traits,
+                                                            .School = &school}));
     };
     for (int fish = 0; fish < test.Fish; ++fish) {
         add(test.Width * unit(engine), test.Height * unit(engine));

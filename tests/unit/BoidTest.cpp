@@ -1,4 +1,5 @@
 #include "Boids/Boid.h"
+#include "Boids/SceneConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +16,12 @@ constexpr double Pi = std::numbers::pi;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
-struct FishSetup {
-    double Heading = 0;
-    double Speed = 0.5;
-    double X = 500;
-    double Y = 500;
-    double MaxSpeed = 0.8;
-    double MinSpeed = 0.5;
-    double TurnStep = 0.01;
-    double AccelStep = 0.05;
-    double ViewRadius = 60;
-    double CollisionRadius = 50;
-    double AttackRatio = 1;
-    double FleeRatio = 1;
-    float R = 0.99f;
-    float G = 0.99f;
-    float B = 0.99f;
-};
+// A fish at the middle of the area, heading along x at 0.5 with the scene's traits.
+using FishSetup = TBoidGene;
+constexpr FishSetup SceneFishAtTheMiddle = {.Speed = 0.5, .X = 500, .Y = 500, .Traits = SceneFish};
 
-std::unique_ptr<TBoid> MakeFish(const FishSetup& setup) {
-    const TBoidGene gene(new TColor(setup.R, setup.G, setup.B), setup.Heading, setup.Speed, setup.X,
-                         setup.Y, setup.MaxSpeed, setup.MinSpeed, setup.TurnStep, setup.AccelStep,
-                         setup.ViewRadius, setup.CollisionRadius, setup.AttackRatio,
-                         setup.FleeRatio, nullptr, 0);
-    return std::make_unique<TBoid>(gene);
+std::unique_ptr<TBoid> MakeFish(const FishSetup& setup = SceneFishAtTheMiddle) {
+    return std::make_unique<TBoid>(setup);
 }
 
 // A school of the given fish in a 1000 x 1000 area, drawing the given random values.
@@ -54,12 +37,12 @@ struct School {
 };
 
 FishSetup Other(FishSetup setup) {
-    setup.B = 0.98f;
+    setup.Traits.Color.B = 0.98f;
     return setup;
 }
 
 FishSetup At(double x, double y, double heading = 0, double speed = 0.5) {
-    FishSetup setup;
+    FishSetup setup = SceneFishAtTheMiddle;
     setup.X = x;
     setup.Y = y;
     setup.Heading = heading;
@@ -93,7 +76,7 @@ class SetterTest : public testing::TestWithParam<SetterCase> {};
 
 TEST_P(SetterTest, NormalisesWhatItStores) {
     const SetterCase& c = GetParam();
-    auto fish = MakeFish({});
+    auto fish = MakeFish();
     ((*fish).*c.Set)(c.Value);
     ExpectSameDouble(((*fish).*c.Get)(), c.Expected);
 }
@@ -128,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SetterCase>& info) { return info.param.Name; });
 
 TEST(SetterTest, HugeTurnStepEndsInOneTurn) {
-    auto fish = MakeFish({});
+    auto fish = MakeFish();
     for (const double huge : {1e300, -1e300, 1e17, std::numeric_limits<double>::max()}) {
         fish->SetTurnStep(huge);
         EXPECT_GE(fish->GetTurnStep(), 0) << huge;
@@ -137,15 +120,15 @@ TEST(SetterTest, HugeTurnStepEndsInOneTurn) {
 }
 
 TEST(ConstructorTest, SetsTheLimitsBeforeTheSpeed) {
-    FishSetup setup;
+    FishSetup setup = SceneFishAtTheMiddle;
     setup.Speed = 0;
     EXPECT_DOUBLE_EQ(MakeFish(setup)->GetSpeed(), 0.5);
     setup.Speed = 5;
-    setup.MaxSpeed = -0.8; // a magnitude, and already in place when the speed is set
+    setup.Traits.MaxSpeed = -0.8; // a magnitude, and already in place when the speed is set
     EXPECT_DOUBLE_EQ(MakeFish(setup)->GetSpeed(), 0.8);
-    setup.MinSpeed = 2; // above the maximum: the minimum wins
+    setup.Traits.MinSpeed = 2; // above the maximum: the minimum wins
     EXPECT_DOUBLE_EQ(MakeFish(setup)->GetSpeed(), 2);
-    setup.TurnStep = 7;
+    setup.Traits.TurnStep = 7;
     EXPECT_DOUBLE_EQ(MakeFish(setup)->GetTurnStep(), 7 - TwoPi);
     const auto fish = MakeFish(setup);
     EXPECT_EQ(fish->GetNearestKin(), nullptr);
@@ -155,7 +138,7 @@ TEST(ConstructorTest, SetsTheLimitsBeforeTheSpeed) {
 // --- Actions ---
 
 TEST(ActionTest, SpeedAndTurnSteps) {
-    FishSetup setup;
+    FishSetup setup = SceneFishAtTheMiddle;
     setup.Heading = 0.005;
     auto fish = MakeFish(setup);
     fish->TurnRight();
@@ -168,7 +151,7 @@ TEST(ActionTest, SpeedAndTurnSteps) {
     fish->SpeedUp();
     EXPECT_DOUBLE_EQ(fish->GetSpeed(), 0.55);
 
-    setup.MinSpeed = 0;
+    setup.Traits.MinSpeed = 0;
     setup.Speed = 0.03;
     auto slow = MakeFish(setup);
     slow->SlowDown();
@@ -238,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TurnTest,
 // --- Kinds, ranges and the scan ---
 
 TEST(KindTest, EqualColoursAreKin) {
-    const auto a = MakeFish({});
-    const auto b = MakeFish({});
+    const auto a = MakeFish();
+    const auto b = MakeFish();
     const auto c = MakeFish(Other({}));
     EXPECT_TRUE(a->SameKind(*b));
     EXPECT_NE(&a->GetColor(), &b->GetColor());
@@ -304,16 +287,16 @@ class AvoidTest : public testing::TestWithParam<AvoidCase> {};
 TEST_P(AvoidTest, SpeedTable) {
     const AvoidCase& c = GetParam();
     FishSetup fish = At(500, 500, 0, 0.6);
-    fish.MinSpeed = 0.3;
-    fish.MaxSpeed = 0.9;
-    fish.ViewRadius = 60;
-    fish.CollisionRadius = 50;
-    fish.AttackRatio = 0.5; // with only the neighbour in view, an other-kind one is chased
+    fish.Traits.MinSpeed = 0.3;
+    fish.Traits.MaxSpeed = 0.9;
+    fish.Traits.ViewRadius = 60;
+    fish.Traits.CollisionRadius = 50;
+    fish.Traits.AttackRatio = 0.5; // with only the neighbour in view, an other-kind one is chased
     FishSetup neighbour = fish;
     neighbour.X = c.NeighbourX;
     neighbour.Y = c.NeighbourY;
     neighbour.Heading = c.NeighbourHeading;
-    neighbour.CollisionRadius = c.NeighbourCollisionRadius;
+    neighbour.Traits.CollisionRadius = c.NeighbourCollisionRadius;
     if (c.OtherKind) {
         neighbour = Other(neighbour);
     }
@@ -446,8 +429,10 @@ TEST(FlockTest, AddBoidDrawsHeadingXAndYInOrder) {
                  std::make_unique<SequenceRandom>(std::vector<double>{0.25, 0.5, 0.75, 0, 0, 0}));
     EXPECT_EQ(flock.GetModelCount(), 1);
     EXPECT_DOUBLE_EQ(flock.GetAreaHeight(), 800);
-    flock.AddBoid(0, 0.8, 0.5, 0.01, 0.05, -60, 50, 1, 1, 0.99f, 0.99f, 0.99f);
-    flock.AddBoid(0, 0.8, 0.5, 0.01, 0.05, 60, 50, 1, 1, 0.99f, 0.99f, 0.99f);
+    FishTraits traits = SceneFish;
+    traits.ViewRadius = -60;
+    flock.AddBoid(traits);
+    flock.AddBoid(SceneFish);
     const TBoid& first = *flock.Fish()[0];
     EXPECT_DOUBLE_EQ(first.GetHeading(), Pi / 2);
     EXPECT_DOUBLE_EQ(first.GetX(), 500);
@@ -491,7 +476,7 @@ TEST(FlockTest, FreesTheFishThenThePlayersFromTheLastSlot) {
     };
     {
         TFlock flock(3, 1000, 1000, std::make_unique<SequenceRandom>(std::vector<double>{0, 0, 0}));
-        flock.AddBoid(0, 0.8, 0.5, 0.01, 0.05, 60, 50, 1, 1, 1, 1, 1);
+        flock.AddBoid({.MaxSpeed = 0.8, .MinSpeed = 0.5, .Color = {1, 1, 1}});
         flock.Players()[0] = std::make_unique<RecordingPlayer>(freed, "slot 0", flock);
         flock.Players()[2] = std::make_unique<RecordingPlayer>(freed, "slot 2", flock);
     }
@@ -500,11 +485,11 @@ TEST(FlockTest, FreesTheFishThenThePlayersFromTheLastSlot) {
 
 TEST(FlockTest, InfiniteAndNaNParametersNeverHang) {
     FishSetup wild = At(500, 500, 1, 0.6);
-    wild.TurnStep = Infinity;
+    wild.Traits.TurnStep = Infinity;
     FishSetup lost = At(510, 500, NaN, 0.6);
-    lost.MaxSpeed = Infinity;
+    lost.Traits.MaxSpeed = Infinity;
     FishSetup huge = At(520, 500, 0, 0.6);
-    huge.TurnStep = 1e300;
+    huge.Traits.TurnStep = 1e300;
     School school({wild, lost, huge}, std::vector<double>(64, 0.3));
     for (int step = 0; step < 20; ++step) {
         school.Flock.Update();

@@ -1,11 +1,11 @@
 #include "Boids/DataFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tavren {
@@ -40,9 +40,8 @@ TEST(NativePathTest, BackslashesSeparateFolders) {
 
 TEST(DataFolderTexturesTest, AMaterialsTextureAsNamedWhenItExistsElseInTheDataFolder) {
     namespace fs = std::filesystem;
-    const fs::path folder =
-        fs::temp_directory_path() / ("tavren-textures-" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const test::ScratchFolder scratch;
+    const fs::path& folder = scratch.Path();
     const std::string here = (folder / "here.bmp").string();
     std::ofstream(here) << "x";
     std::vector<std::string> loaded;
@@ -57,7 +56,6 @@ TEST(DataFolderTexturesTest, AMaterialsTextureAsNamedWhenItExistsElseInTheDataFo
     EXPECT_EQ(loaded, (std::vector<std::string>{here, "/d/Tavren_Data/Tavren201.bmp",
                                                 "/d/Tavren_Data/./Tavren202.bmp",
                                                 "/d/Tavren_Data/Tavren131.bmp"}));
-    fs::remove_all(folder);
 }
 
 } // namespace

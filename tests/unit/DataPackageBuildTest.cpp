@@ -1,4 +1,6 @@
 // The build step that joins the data package and writes the front end's table of its pieces.
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -22,10 +23,8 @@ std::string Quoted(const fs::path& path) {
 }
 
 TEST(DataPackageBuildTest, JoinsThePiecesAndTablesTheirOffsetsAndLengths) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("tavren-package-build-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const tavren::test::ScratchFolder scratch;
+    const fs::path& folder = scratch.Path();
     // Bytes a text copy would change, and an empty piece.
     const std::string program("MZ\0\r\n\x1a\xff program", 16);
     const std::string fish = "fish\r\nmodel\n";
@@ -50,14 +49,11 @@ TEST(DataPackageBuildTest, JoinsThePiecesAndTablesTheirOffsetsAndLengths) {
                          "    {\"Tavren.pp2\", 28, 0},"),
               std::string::npos)
         << table;
-    fs::remove_all(folder);
 }
 
 TEST(DataPackageBuildTest, AMissingPieceFailsTheBuild) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("tavren-package-missing-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const tavren::test::ScratchFolder scratch;
+    const fs::path& folder = scratch.Path();
     const std::string command =
         std::string(TAVREN_CMAKE) + " -DRENDERER=" + Quoted(folder / "none") +
         " -DFISH_MODEL=" + Quoted(folder / "none") + " -DTERRAIN_MODEL=" + Quoted(folder / "none") +
@@ -66,7 +62,6 @@ TEST(DataPackageBuildTest, AMissingPieceFailsTheBuild) {
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_FALSE(fs::exists(folder / "package"));
     EXPECT_FALSE(fs::exists(folder / "header"));
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "saver/MultimediaLog.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/unit/ScriptedMultimedia.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace tavren::saver {
 namespace {
@@ -14,9 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(MultimediaLogTest, PassesEverythingOnAndNotesItLineByLine) {
-    const fs::path log =
-        fs::temp_directory_path() / ("tavren-mci-log-" + std::to_string(::getpid()) + ".txt");
-    fs::remove(log);
+    const test::ScratchFolder scratch;
+    const fs::path log = scratch / "mci-log.txt";
     ScriptedMultimedia system;
     system.Script["status MP3Play mode"] = {0, "playing"};
     system.Script["open x"] = {263, ""};

@@ -12,14 +12,15 @@ namespace tavren {
 namespace {
 
 constexpr ScreenPoint Start{500, 400};
-// A monitor left of the primary one, as Windows places it.
-constexpr ScreenRect Screen{-1024, 0, 1024, 768};
+// The primary monitor left of another, as Windows places it.
+constexpr ScreenRect Primary{-1024, 0, 1024, 768};
+constexpr ScreenRect Other{0, 0, 1920, 1080};
 
-// One step of a scripted run: a queued message, or an empty queue (a frame is drawn) with the
-// cursor where the frame's exit test will find it.
+// One step of a scripted run: an event, or an empty queue (a frame is drawn) with the cursor
+// where the frame's exit test will find it.
 struct ScriptStep {
     bool IsFrame = false;
-    RendererMessage Message;
+    RendererEvent Event;
     ScreenPoint Cursor = Start;
 };
 
@@ -29,137 +30,162 @@ ScriptStep Frame(ScreenPoint cursor = Start) {
 ScriptStep Frame(int32_t dx, int32_t dy) {
     return Frame({Start.X + dx, Start.Y + dy});
 }
-ScriptStep Message(uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0) {
-    return {false, {id, wParam, lParam}, {}};
+ScriptStep Event(RendererEvent event) {
+    return {false, event, {}};
 }
 
-// Records every call in order. When the script runs out it ends the run with a quit message,
-// so a test can tell a run that ended by its own rules from one that was stopped.
-class FakePlatform final : public RendererPlatform, public SceneHooks {
+std::string Text(const ScreenRect& rect) {
+    return std::to_string(rect.Width) + "x" + std::to_string(rect.Height) + " at " +
+           std::to_string(rect.X) + "," + std::to_string(rect.Y);
+}
+
+// A clock at a number of seconds that the test sets.
+class FakeClock final : public ClockSource {
+public:
+    double Now = 100;
+    bool CounterFrequency(int64_t& frequency) override {
+        frequency = 1'000'000'000;
+        return true;
+    }
+    int64_t CounterReading() override { return std::llround(Now * 1e9); }
+    uint32_t MillisecondTime() override { return static_cast<uint32_t>(Now * 1000); }
+};
+
+// Records every call in order. When the script runs out it asks the run to close, so a test
+// can tell a run that ended by its own rules from one that was stopped.
+class FakePlatform final : public RendererPlatform, public RendererCursor, public SceneHooks {
 public:
     std::vector<std::string> Calls;
     std::deque<ScriptStep> Script;
-    std::string FailingStep;
-    RendererShell* Shell = nullptr;
+    bool OpenFails = false;
     bool RanOutOfScript = false;
     int Frames = 0;
 
-    bool Record(const std::string& call) {
-        Calls.push_back(call);
-        return call != FailingStep;
-    }
+    void Record(const std::string& call) { Calls.push_back(call); }
 
-    bool RegisterRendererClass() override { return Record("RegisterClass"); }
-    ScreenRect RendererWindowRect() override { return Screen; }
-    bool CreateRendererWindow(const ScreenRect& rect) override {
-        Calls.push_back("Window " + std::to_string(rect.X) + "," + std::to_string(rect.Y) + " " +
-                        std::to_string(rect.Width) + "x" + std::to_string(rect.Height));
-        return Record("CreateWindow");
+    std::vector<Monitor> Monitors() override {
+        Record("Monitors");
+        return {{Other, false}, {Primary, true}};
     }
-    bool GetRendererDC() override { return Record("GetDC"); }
-    bool SetRendererPixelFormat(int32_t bits) override {
-        return Record("PixelFormat " + std::to_string(bits));
+    bool Open(const WindowRequest& request, const MonitorLayout& layout,
+              RendererEventSink& events) override {
+        std::string covers;
+        for (const ScreenRect& cover : layout.Covers) {
+            covers += " " + Text(cover);
+        }
+        const SurfaceRequest& surface = request.Surface;
+        Record("Open " + Text(layout.Renderer) + ", covers" + covers + ", \"" + request.Title +
+               "\" reset every " + std::to_string(request.TitleResetMilliseconds) + " ms, " +
+               std::to_string(surface.ColourBits) + "/" + std::to_string(surface.DepthBits) + "/" +
+               std::to_string(surface.Samples));
+        Events = &events;
+        return !OpenFails;
     }
-    bool CreateRenderContext() override { return Record("CreateContext"); }
-    void StartTitleTimer() override { Record("StartTimer"); }
-    void ShowRendererWindow() override { Record("ShowWindow"); }
-    void DeleteRenderContext() override { Record("DeleteContext"); }
-    void ReleaseRendererDC() override { Record("ReleaseDC"); }
-    void DestroyRendererWindow() override { Record("DestroyWindow"); }
-    void UnregisterRendererClass() override { Record("UnregisterClass"); }
-
-    bool PeekRendererMessage(RendererMessage& message) override {
+    void Close() override { Record("Close"); }
+    bool PollEvent() override {
         if (Script.empty()) {
             RanOutOfScript = true;
-            message = {MessageQuit, 0, 0};
+            Events->OnRendererEvent(RendererEvent::CloseRequested());
             return true;
         }
         const ScriptStep next = Script.front();
+        Script.pop_front();
         if (next.IsFrame) {
             Cursor = next.Cursor;
-            Script.pop_front();
             return false;
         }
-        Script.pop_front();
-        message = next.Message;
+        Events->OnRendererEvent(next.Event);
         return true;
     }
-    void DispatchRendererMessage(const RendererMessage& message) override {
-        Shell->RendererWindowProc(message);
-    }
-    void SwapRendererBuffers() override {
+    void SwapBuffers() override {
         Record("Swap");
-        Now += FrameSeconds;
+        Time.Now += FrameSeconds;
     }
-    ScreenPoint CursorPosition() override { return Cursor; }
-    void ShowRendererCursor(bool show) override { Record(show ? "ShowCursor" : "HideCursor"); }
-    void PostQuit() override {
-        Record("PostQuit");
-        Script.push_front(Message(MessageQuit));
-    }
-    void ResetTitle() override { Record("ResetTitle"); }
-    double PacingSeconds() override { return Now; }
-    void WaitSeconds(double seconds) override {
+    ClockSource& Clock() override { return Time; }
+    void Wait(double seconds) override {
         Waits.push_back(seconds);
-        Now += seconds;
+        Time.Now += seconds;
+    }
+    GlProcLoader GlProcedures() const override {
+        return [](const char*) -> GlProcedure { return nullptr; };
     }
 
-    // The pacing clock, moved on by each frame and each wait.
-    double Now = 100;
-    double FrameSeconds = 0.004;
-    std::vector<double> Waits;
+    ScreenPoint CursorPosition() override {
+        Record("CursorPosition");
+        return Cursor;
+    }
+    void ShowCursor(bool show) override { Record(show ? "ShowCursor" : "HideCursor"); }
 
     void ResizeScene(int32_t width, int32_t height) override {
         Record("Resize " + std::to_string(width) + "x" + std::to_string(height));
     }
-    void SetUpScene() override { Record("SetUpScene"); }
+    void SetUpScene(GlProcLoader glProcedures) override {
+        Record(glProcedures == GlProcedures() ? "SetUpScene" : "SetUpScene elsewhere");
+    }
     void DrawScene() override {
         ++Frames;
         Record("Draw");
     }
     void FreeScene() override { Record("FreeScene"); }
 
+    // The clock, moved on by each frame and each wait.
+    FakeClock Time;
+    double FrameSeconds = 0.004;
+    std::vector<double> Waits;
+
 private:
+    RendererEventSink* Events = nullptr;
     ScreenPoint Cursor = Start;
 };
 
 class RendererShellTest : public testing::Test {
 protected:
     FakePlatform Fake;
-    RendererShell Shell{Fake, Fake};
-
-    RendererShellTest() { Fake.Shell = &Shell; }
+    RendererShell Shell{Fake, Fake, {.Cursor = &Fake}};
 
     void Run(std::vector<ScriptStep> script) {
         Fake.Script.assign(script.begin(), script.end());
         Shell.RunRenderer();
     }
-};
 
-const std::vector<std::string> OpeningCalls = {"RegisterClass",   "Window -1024,0 1024x768",
-                                               "CreateWindow",    "GetDC",
-                                               "PixelFormat 32",  "CreateContext",
-                                               "StartTimer",      "ShowWindow",
-                                               "Resize 1024x768", "SetUpScene",
-                                               "HideCursor"};
-const std::vector<std::string> ClosingCalls = {"ShowCursor",    "DeleteContext",   "ReleaseDC",
-                                               "DestroyWindow", "UnregisterClass", "FreeScene"};
+    // The calls from the first frame on, without the exit tests' cursor readings.
+    std::vector<std::string> CallsAfterOpening() const {
+        std::vector<std::string> calls;
+        for (size_t index = OpeningCalls.size(); index < Fake.Calls.size(); ++index) {
+            if (Fake.Calls[index] != "CursorPosition") {
+                calls.push_back(Fake.Calls[index]);
+            }
+        }
+        return calls;
+    }
+
+    const std::vector<std::string> OpeningCalls = {
+        "Monitors",
+        "Open 1024x768 at -1024,0, covers 1920x1080 at 0,0, \"Tavren_Quorin\" reset every 1000 "
+        "ms, 32/16/1",
+        "Resize 1024x768",
+        "SetUpScene",
+        "CursorPosition",
+        "HideCursor"};
+    const std::vector<std::string> ClosingCalls = {"ShowCursor", "Close", "FreeScene"};
+};
 
 TEST_F(RendererShellTest, OpensDrawsAndTearsDownInOrder) {
     Run({Frame(31, 31)});
 
     std::vector<std::string> expected = OpeningCalls;
-    expected.insert(expected.end(), {"Draw", "Swap"});
+    expected.insert(expected.end(), {"Draw", "Swap", "CursorPosition"});
     expected.insert(expected.end(), ClosingCalls.begin(), ClosingCalls.end());
     EXPECT_EQ(Fake.Calls, expected);
-    EXPECT_EQ(Shell.WindowWidth, Screen.Width);
-    EXPECT_EQ(Shell.WindowHeight, Screen.Height);
+    EXPECT_EQ(Shell.WindowWidth, Primary.Width);
+    EXPECT_EQ(Shell.WindowHeight, Primary.Height);
     EXPECT_EQ(Shell.StartCursorPos.X, Start.X);
     EXPECT_EQ(Shell.StartCursorPos.Y, Start.Y);
     EXPECT_FALSE(Fake.RanOutOfScript);
 }
 
 struct CursorCase {
+    const char* Name;
     int32_t Dx;
     int32_t Dy;
     bool EndsRun;
@@ -176,10 +202,17 @@ TEST_P(CursorExitTest, EndsOnlyBeyondThirtyPixelsOnBothAxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, CursorExitTest,
-                         testing::Values(CursorCase{30, 30, false}, CursorCase{31, 31, true},
-                                         CursorCase{-31, -31, true}, CursorCase{31, -31, true},
-                                         CursorCase{200, 0, false}, CursorCase{0, -200, false},
-                                         CursorCase{31, 30, false}, CursorCase{200, 31, true}));
+                         testing::Values(CursorCase{"Exactly30Both", 30, 30, false},
+                                         CursorCase{"Beyond30Both", 31, 31, true},
+                                         CursorCase{"Beyond30BothUpLeft", -31, -31, true},
+                                         CursorCase{"Beyond30BothDownRight", 31, -31, true},
+                                         CursorCase{"FarRightLevel", 200, 0, false},
+                                         CursorCase{"FarUpOnly", 0, -200, false},
+                                         CursorCase{"Beyond30RightOnly", 31, 30, false},
+                                         CursorCase{"FarRightBeyond30Down", 200, 31, true}),
+                         [](const testing::TestParamInfo<CursorCase>& info) {
+                             return info.param.Name;
+                         });
 
 TEST_F(RendererShellTest, LevelMoveThenVerticalMoveEndsAfterTheNextFrame) {
     Run({Frame(200, 0), Frame(200, 0), Frame(200, -31), Frame()});
@@ -189,82 +222,64 @@ TEST_F(RendererShellTest, LevelMoveThenVerticalMoveEndsAfterTheNextFrame) {
 }
 
 TEST_F(RendererShellTest, EscapePressedAndReleasedWithinAFrameDoesNotEndTheRun) {
-    Run({Frame(), Message(MessageKeyDown, KeyEscape), Message(MessageKeyUp, KeyEscape), Frame()});
+    Run({Frame(), Event(RendererEvent::KeyDown(RendererKey::Escape)),
+         Event(RendererEvent::KeyUp(RendererKey::Escape)), Frame()});
 
     EXPECT_EQ(Fake.Frames, 2);
     EXPECT_TRUE(Fake.RanOutOfScript);
 }
 
 TEST_F(RendererShellTest, EscapeHeldEndsTheRunAfterTheNextFrame) {
-    Run({Frame(), Message(MessageKeyDown, KeyEscape), Frame(), Frame()});
+    Run({Frame(), Event(RendererEvent::KeyDown(RendererKey::Escape)), Frame(), Frame()});
 
     EXPECT_EQ(Fake.Frames, 2);
     EXPECT_FALSE(Fake.RanOutOfScript);
 }
 
 TEST_F(RendererShellTest, CloseRequestQuitsBeforeAnotherFrame) {
-    Run({Frame(), Message(MessageClose), Frame()});
+    Run({Frame(), Event(RendererEvent::CloseRequested()), Frame()});
 
     EXPECT_EQ(Fake.Frames, 1);
     EXPECT_FALSE(Fake.RanOutOfScript);
-    const std::vector<std::string> tail(Fake.Calls.end() - 7, Fake.Calls.end());
-    std::vector<std::string> expected = {"PostQuit"};
+    std::vector<std::string> expected = {"Draw", "Swap"};
     expected.insert(expected.end(), ClosingCalls.begin(), ClosingCalls.end());
-    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(CallsAfterOpening(), expected);
 }
 
-TEST_F(RendererShellTest, SizeMessageReachesResizeSceneUnchanged) {
-    Run({Message(MessageSize, 0, PackClientSize(800, 0)),
-         Message(MessageSize, 0, PackClientSize(65535, 65535))});
+TEST_F(RendererShellTest, SizeEventReachesResizeSceneUnchanged) {
+    Run({Event(RendererEvent::Resized(800, 0)), Event(RendererEvent::Resized(65535, 65535))});
 
     EXPECT_EQ(Fake.Calls[OpeningCalls.size()], "Resize 800x0");
     EXPECT_EQ(Fake.Calls[OpeningCalls.size() + 1], "Resize 65535x65535");
     EXPECT_EQ(Fake.Frames, 0);
 }
 
-TEST_F(RendererShellTest, FailedClassRegistrationDoesNothingElse) {
-    Fake.FailingStep = "RegisterClass";
+TEST_F(RendererShellTest, AWindowThatDoesNotOpenIsNeitherDrawnNorClosed) {
+    Fake.OpenFails = true;
     Run({Frame(), Frame()});
 
-    EXPECT_EQ(Fake.Calls, std::vector<std::string>{"RegisterClass"});
+    EXPECT_EQ(Fake.Calls, std::vector<std::string>(OpeningCalls.begin(), OpeningCalls.begin() + 2));
 }
 
-class OpeningFailureTest : public RendererShellTest,
-                           public testing::WithParamInterface<std::string> {};
+TEST(RendererShellOnAnotherWindowTest, EndsOnlyWhenAskedWithoutTouchingTheCursor) {
+    FakePlatform fake;
+    WindowRequest window = RendererWindowRequest();
+    window.TitleResetMilliseconds = 0;
+    RendererShell shell(fake, fake, {.Window = window});
+    fake.Script = {Frame(200, 200),
+                   Event(RendererEvent::KeyDown(RendererKey::Escape)),
+                   Frame(),
+                   Frame(),
+                   Event(RendererEvent::CloseRequested()),
+                   Frame()};
+    shell.RunRenderer();
 
-TEST_P(OpeningFailureTest, UndoesWhatExistsAndDrawsNothing) {
-    Fake.FailingStep = GetParam();
-    Run({Frame(), Frame()});
-
-    const auto failed = std::find(Fake.Calls.begin(), Fake.Calls.end(), GetParam());
-    ASSERT_NE(failed, Fake.Calls.end());
-    const std::vector<std::string> after(failed + 1, Fake.Calls.end());
-    EXPECT_EQ(after, (std::vector<std::string>{"DeleteContext", "ReleaseDC", "DestroyWindow",
-                                               "UnregisterClass"}));
-    EXPECT_EQ(Fake.Frames, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Steps, OpeningFailureTest,
-                         testing::Values("CreateWindow", "GetDC", "PixelFormat 32",
-                                         "CreateContext"));
-
-TEST_F(RendererShellTest, WindowProcedureAnswersItsMessagesAndPassesOthersOn) {
-    EXPECT_EQ(Shell.RendererWindowProc({MessageCreate, 0, 0}), 0);
-    EXPECT_EQ(Shell.RendererWindowProc({MessageTimer, TitleTimerId, 0}), 0);
-    EXPECT_EQ(Shell.RendererWindowProc({MessageTimer, 2, 0}), 0);
-    EXPECT_EQ(Fake.Calls, std::vector<std::string>{"ResetTitle"});
-
-    EXPECT_EQ(Shell.RendererWindowProc({MessageKeyDown, 'A', 0}), 0);
-    EXPECT_TRUE(Shell.KeyIsDown['A']);
-    EXPECT_EQ(Shell.RendererWindowProc({MessageKeyUp, 'A', 0}), 0);
-    EXPECT_FALSE(Shell.KeyIsDown['A']);
-    EXPECT_EQ(Shell.RendererWindowProc({MessageKeyDown, 256, 0}), 0);
-
-    const uint32_t mouseMove = 0x0200;
-    const uint32_t paint = 0x000F;
-    EXPECT_EQ(Shell.RendererWindowProc({mouseMove, 0, 0}), std::nullopt);
-    EXPECT_EQ(Shell.RendererWindowProc({paint, 0, 0}), std::nullopt);
-    EXPECT_EQ(Fake.Calls, std::vector<std::string>{"ResetTitle"});
+    EXPECT_EQ(fake.Frames, 3);
+    EXPECT_FALSE(fake.RanOutOfScript);
+    for (const std::string& call : fake.Calls) {
+        EXPECT_EQ(call.find("Cursor"), std::string::npos) << call;
+    }
+    EXPECT_NE(fake.Calls[1].find("reset every 0 ms"), std::string::npos) << fake.Calls[1];
 }
 
 TEST_F(RendererShellTest, WithoutAPacerFramesFollowEachOtherAtOnce) {
@@ -273,10 +288,9 @@ TEST_F(RendererShellTest, WithoutAPacerFramesFollowEachOtherAtOnce) {
     EXPECT_TRUE(Fake.Waits.empty());
 }
 
-TEST(PacedShellTest, WaitsBetweenFramesAndNotAfterTheLast) {
+TEST(PacedShellTest, WaitsBetweenFramesOnThePlatformsClockAndNotAfterTheLast) {
     FakePlatform fake;
-    RendererShell shell(fake, fake, FramePacer(50));
-    fake.Shell = &shell;
+    RendererShell shell(fake, fake, {.Cursor = &fake, .Pacer = FramePacer(50)});
     fake.Script = {Frame(), Frame(), Frame(), Frame(31, 31)};
     shell.RunRenderer();
     EXPECT_EQ(fake.Frames, 4);
@@ -333,7 +347,6 @@ TEST(FramePacerTest, ALateFrameIsNotMadeUpFor) {
 }
 
 TEST(MonitorLayoutTest, TheRendererTakesThePrimaryMonitorAndTheOthersAreCovered) {
-    const ScreenRect whole{0, 0, 800, 600};
     struct Case {
         const char* What;
         std::vector<Monitor> Monitors;
@@ -355,12 +368,10 @@ TEST(MonitorLayoutTest, TheRendererTakesThePrimaryMonitorAndTheOthersAreCovered)
         {"a mirrored copy and an empty one",
          {{{0, 0, 1920, 1080}, true}, {{0, 0, 1920, 1080}, false}, {{1920, 0, 0, 0}, false}},
          {{0, 0, 1920, 1080}, {}}},
-        {"no monitor reported", {}, {whole, {}}},
+        {"no monitor reported", {}, {}},
     };
     for (const Case& c : cases) {
-        const MonitorLayout layout = LayOutMonitors(c.Monitors, whole);
-        EXPECT_EQ(layout.Renderer, c.Expected.Renderer) << c.What;
-        EXPECT_EQ(layout.Covers, c.Expected.Covers) << c.What;
+        EXPECT_EQ(LayOutMonitors(c.Monitors), c.Expected) << c.What;
     }
 }
 

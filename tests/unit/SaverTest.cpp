@@ -1,4 +1,5 @@
 #include "saver/Tavren_B.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tavren::saver {
@@ -70,15 +70,8 @@ TEST(SettingsNumberTest, IntegerPartTowardMinusInfinityIn16Bits) {
 
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
-        Path = fs::temp_directory_path() /
-               ("tavren-saver-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Path);
-        fs::create_directories(Path);
-    }
-    ~TemporaryFolder() { fs::remove_all(Path); }
-    fs::path Path;
+    const test::ScratchFolder Scratch;
+    const fs::path Path = Scratch.Path();
 };
 
 void WriteFile(const fs::path& path, const std::string& bytes) {

@@ -1,11 +1,11 @@
 #include "Boids/Settings.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace tavren {
@@ -83,9 +83,8 @@ TEST(ProfileValueTest, ReadsLikeWindows) {
 }
 
 TEST(ProfileValueTest, ReadsTheFileAtAPath) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tavren-settings-" + std::to_string(::getpid()));
-    std::ofstream(path) << "[Section]\r\nNum=0x10\r\n";
+    const test::ScratchFolder scratch;
+    const std::filesystem::path path = scratch.Write("Tavren.ini", "[Section]\r\nNum=0x10\r\n");
     EXPECT_EQ(ReadFishSetting(path.string()), 16);
     std::filesystem::remove(path);
     EXPECT_EQ(ReadFishSetting(path.string()), 40);

@@ -1,6 +1,7 @@
-#include "Boids/DisplayPower.h"
+#include "Boids/platform/win32/DisplayPower.h"
 #include "saver/ShowBitmaps.h"
 #include "saver/Tavren_S.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/unit/ScriptedMultimedia.h"
 
 #include <gtest/gtest.h>
@@ -90,10 +91,6 @@ public:
 class ShowTest : public testing::Test {
 protected:
     ShowTest() {
-        Folder = fs::temp_directory_path() /
-                 ("tavren-show-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Folder);
         fs::create_directories(Folder / "program");
         Package = Folder / "program" / "package";
         // The package's renderer, installed.
@@ -101,10 +98,10 @@ protected:
         std::ofstream(Folder / "Tavren.pex", std::ios::binary) << Renderer;
         State.Renderer = {Package, {"Tavren.pex", 0, Renderer.size()}};
     }
-    ~ShowTest() override { fs::remove_all(Folder); }
 
+    const test::ScratchFolder Scratch;
+    const fs::path Folder = Scratch.Path();
     const std::string Renderer = "the renderer";
-    fs::path Folder;
     fs::path Package;
     FakeShowSystem System;
     ScriptedMultimedia Multimedia;

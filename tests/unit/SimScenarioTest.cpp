@@ -26,7 +26,7 @@ TEST(SimScenarioTest, ReadsAreaRandomValuesAndFish) {
     EXPECT_EQ(scenario.RandomValues, (std::vector<double>{0.3, 0.7}));
     ASSERT_EQ(scenario.Fish.size(), 3u);
     EXPECT_EQ(scenario.Fish[1].Heading, 1.5);
-    EXPECT_EQ(scenario.Fish[2].B, 0.99f);
+    EXPECT_EQ(scenario.Fish[2].Traits.Color.B, 0.99f);
 }
 
 TEST(SimScenarioTest, ZeroStepsPrintsTheStateAfterConstruction) {

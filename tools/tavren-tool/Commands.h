@@ -10,10 +10,10 @@
 
 namespace tavren::tool {
 
-// The scene of render and bench: the data folder of --data (else the renderer's own) and the
-// fish of --fish (else its settings file's "Num").
+// The scene of render and bench: the data folder of --data (else the renderer's own), the fish
+// of --fish (else its settings file's "Num"), and the run's clock.
 SceneInputs ToolSceneInputs(std::optional<std::string_view> data,
-                            std::optional<std::string_view> fish);
+                            std::optional<std::string_view> fish, ClockSource& clock);
 
 // Runs a command on the arguments after its name and returns the exit status. Throws
 // UsageError for a command line it cannot take and other exceptions for failed work.
@@ -29,7 +29,8 @@ struct Command {
 int RunRender(std::span<const std::string_view> arguments);
 int RunBench(std::span<const std::string_view> arguments);
 // bench --paced: the shell's own loop with its frame pacing, for a number of seconds.
-int RunPacedBench(SceneInputs inputs, Size size, int64_t seconds);
+int RunPacedBench(std::optional<std::string_view> data, std::optional<std::string_view> fish,
+                  Size size, int64_t seconds);
 int RunData(std::span<const std::string_view> arguments);
 int RunPreview(std::span<const std::string_view> arguments);
 int RunSim(std::span<const std::string_view> arguments);

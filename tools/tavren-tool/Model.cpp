@@ -118,7 +118,7 @@ int RunModel(std::span<const std::string_view> arguments) {
         throw UsageError("model info takes no --advance");
     }
 
-    TModel model(false, false, [](const std::string&, TextureName&) {});
+    TModel model(ModelTexturing::SingleTexture, [](const std::string&, TextureName&) {});
     try {
         const bool loaded = model.LoadFromFile(fileName);
         if (!pose) {

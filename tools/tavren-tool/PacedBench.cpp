@@ -8,25 +8,28 @@
 #include "Boids/Scene.h"
 #include "Boids/platform/egl/HeadlessPlatform.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
+#include "Boids/platform/posix/MonotonicClock.h"
 
 #include <cstdio>
 #include <utility>
 
 namespace tavren::tool {
 
-int RunPacedBench(SceneInputs inputs, Size size, int64_t seconds) {
+int RunPacedBench(std::optional<std::string_view> data, std::optional<std::string_view> fishText,
+                  Size size, int64_t seconds) {
+    MonotonicClock clock;
+    SceneInputs inputs = ToolSceneInputs(data, fishText, clock);
     const int32_t fish = inputs.FishSetting;
     HeadlessRenderer target(size.Width, size.Height);
     RendererScene scene(std::move(inputs));
-    HeadlessPlatform platform(target, INT64_MAX);
-    RendererShell shell(platform, scene, FramePacer());
-    platform.SetShell(&shell);
+    HeadlessPlatform platform(target, INT64_MAX, clock);
+    RendererShell shell(platform, scene, {.Cursor = &platform, .Pacer = FramePacer()});
 
-    const double wallStart = platform.PacingSeconds();
+    const double wallStart = ClockSeconds(clock);
     const double processorStart = ProcessorSeconds();
     platform.CloseAfterSeconds(static_cast<double>(seconds));
     shell.RunRenderer();
-    const double wall = platform.PacingSeconds() - wallStart;
+    const double wall = ClockSeconds(clock) - wallStart;
     const double processor = ProcessorSeconds() - processorStart;
 
     std::printf("paced, fish %d at %dx%d, %lld frames in %.1f s\n", SchoolSizeForSetting(fish),

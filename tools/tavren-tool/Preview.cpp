@@ -25,11 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One picture: a projection, a turn of the model and a frame of its animation.
+// One picture of a model it holds: a projection, a turn of the model and a frame of its
+// animation.
 class ModelPicture final : public SceneHooks {
 public:
-    ModelPicture(TModel& model, std::function<void()> project, std::function<void()> turn)
-        : Model(model), Project(std::move(project)), Turn(std::move(turn)) {}
+    ModelPicture(std::unique_ptr<TModel> model, std::function<void()> project,
+                 std::function<void()> turn)
+        : Model(std::move(model)), Project(std::move(project)), Turn(std::move(turn)) {}
 
     void ResizeScene(int32_t width, int32_t height) override {
         glViewport(0, 0, width, height);
@@ -38,7 +40,8 @@ public:
         Project();
         glMatrixMode(GL_MODELVIEW);
     }
-    void SetUpScene() override {
+    void SetUpScene(GlProcLoader glProcedures) override {
+        Gl = FindGlCapabilities(glProcedures);
         glClearColor(0.02f, 0.06f, 0.2f, 1.0f);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_ALPHA_TEST);
@@ -49,15 +52,16 @@ public:
         glLoadIdentity();
         Turn();
         glColor3f(1, 1, 1);
-        Model.Draw();
+        Model->Draw(Gl);
         glDisable(GL_TEXTURE_2D);
     }
-    void FreeScene() override {}
+    void FreeScene() override { Model.reset(); }
 
 private:
-    TModel& Model;
+    std::unique_ptr<TModel> Model;
     std::function<void()> Project;
     std::function<void()> Turn;
+    GlCapabilities Gl;
 };
 
 // Moves the model's animation to `frame`, through its wrap when that lies behind.
@@ -74,13 +78,15 @@ void DrawModel(const fs::path& file, int width, int height, const std::string& d
                const std::string& modelPath, bool caustics, float frame,
                const std::function<void()>& project, const std::function<void()>& turn) {
     HeadlessRenderer renderer(width, height);
-    FetchMultitextureEntryPoints();
-    TModel model(true, caustics, DataFolderTextures(FolderPrefix(data), LoadTexture));
-    model.LoadFromFile(modelPath);
-    ShowFrame(model, frame);
-    ModelPicture picture(model, project, turn);
+    auto model = std::make_unique<TModel>(caustics ? ModelTexturing::MultitextureWithCaustics
+                                                   : ModelTexturing::Multitexture,
+                                          DataFolderTextures(FolderPrefix(data), LoadTexture));
+    model->LoadFromFile(modelPath);
+    ShowFrame(*model, frame);
+    ModelPicture picture(std::move(model), project, turn);
     renderer.RenderFrames(picture, 1);
     WritePng(file, width, height, renderer.ReadPixels());
+    picture.FreeScene();
     std::printf("%s\n", file.string().c_str());
 }
 

@@ -3,9 +3,14 @@
 
 #include "Boids/DataFolder.h"
 #include "Boids/OpenGL.h"
+#include "Boids/RendererShell.h"
 #include "Boids/Scene.h"
+#include "Boids/SceneConstants.h"
+#include "Boids/Settings.h"
 #include "Boids/Timer.h"
+#include "Boids/platform/egl/HeadlessPlatform.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
+#include "Boids/platform/posix/MonotonicClock.h"
 #include "tools/PngFile.h"
 
 #include <algorithm>
@@ -35,24 +40,20 @@ long ResidentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The scene, with the stepped clock moved on after every frame; in the checking mode it asks
-// GL for errors after every frame and notes the resident memory after frame 1,000, after every
-// 10,000th frame and at the end, so that a long run can be followed while it goes.
-class SteppedScene final : public SceneHooks {
+// The scene; in the checking mode it asks GL for errors after every frame and notes the
+// resident memory after frame 1,000, after every 10,000th frame and at the end, so that a long
+// run can be followed while it goes.
+class CheckedScene final : public SceneHooks {
 public:
-    SteppedScene(SceneInputs inputs, SteppedClock* clock, bool check)
-        : Scene(std::move(inputs)), Clock(clock), Check(check) {}
+    CheckedScene(SceneInputs inputs, bool check) : Scene(std::move(inputs)), Check(check) {}
     void ResizeScene(int32_t width, int32_t height) override { Scene.ResizeScene(width, height); }
-    void SetUpScene() override {
-        Scene.SetUpScene();
+    void SetUpScene(GlProcLoader glProcedures) override {
+        Scene.SetUpScene(glProcedures);
         CheckErrors("set-up");
     }
     void DrawScene() override {
         Scene.DrawScene();
         ++Frames;
-        if (Clock != nullptr) {
-            Clock->Step();
-        }
         if (Check) {
             CheckErrors("frame " + std::to_string(Frames));
             if (Frames == 1000 || Frames % 10000 == 0) {
@@ -62,7 +63,14 @@ public:
             }
         }
     }
-    void FreeScene() override { Scene.FreeScene(); }
+    // The last figure comes while the scene still holds what it drew with.
+    void FreeScene() override {
+        if (Check && Frames != 1000 && Frames % 10000 != 0) {
+            std::printf("resident memory after frame %lld: %ld KiB\n",
+                        static_cast<long long>(Frames), ResidentKiB());
+        }
+        Scene.FreeScene();
+    }
 
     int64_t Frames = 0;
     int64_t GlErrors = 0;
@@ -79,7 +87,6 @@ private:
     }
 
     RendererScene Scene;
-    SteppedClock* Clock;
     bool Check;
 };
 
@@ -96,13 +103,15 @@ double ParseFramesPerSecond(std::string_view text) {
 } // namespace
 
 SceneInputs ToolSceneInputs(std::optional<std::string_view> data,
-                            std::optional<std::string_view> fish) {
+                            std::optional<std::string_view> fish, ClockSource& clock) {
     std::string folder =
         data ? FolderPrefix(std::string(*data)) : DataFolderPrefix(ReadDataFolderEnvironment());
-    SceneInputs inputs = SceneInputsFromDataFolder(std::move(folder));
-    if (fish) {
-        inputs.FishSetting = static_cast<int32_t>(CountOption("--fish", *fish, 0, MostFishSetting));
-    }
+    SceneInputs inputs;
+    inputs.FishSetting =
+        fish ? static_cast<int32_t>(CountOption("--fish", *fish, 0, MostFishSetting))
+             : ReadFishSetting(folder + SettingsFile);
+    inputs.DataFolder = std::move(folder);
+    inputs.Clock = &clock;
     return inputs;
 }
 
@@ -120,29 +129,30 @@ int RunRender(std::span<const std::string_view> arguments) {
 
     const Size size = SizeOption(sizeText, "1280x720");
     const int64_t frames = CountOption("--frames", framesText.value_or("60"), 1, 1'000'000'000);
-    SceneInputs inputs = ToolSceneInputs(data, fishText);
-    std::optional<SteppedClock> clock;
+    // With --fps the run's time is its frames', so that a command always gives the same picture.
+    std::optional<SteppedClock> stepped;
+    MonotonicClock monotonic;
     if (fpsText) {
-        clock.emplace(1.0 / ParseFramesPerSecond(*fpsText));
-        inputs.Clock = &*clock;
+        stepped.emplace(1.0 / ParseFramesPerSecond(*fpsText));
     }
+    ClockSource& clock = stepped ? static_cast<ClockSource&>(*stepped) : monotonic;
+    SceneInputs inputs = ToolSceneInputs(data, fishText, clock);
     if (seedText) {
         inputs.Random = std::make_unique<MersenneRandom>(
             static_cast<uint64_t>(CountOption("--seed", *seedText, 0, INT64_MAX)));
     }
 
-    HeadlessRenderer renderer(size.Width, size.Height);
-    SteppedScene scene(std::move(inputs), clock ? &*clock : nullptr, check);
-    renderer.RenderFrames(scene, static_cast<int>(std::min<int64_t>(frames, INT32_MAX)));
-    WritePng(out, size.Width, size.Height, renderer.ReadPixels());
+    // The renderer's own loop, offscreen, asked to close after the last frame.
+    HeadlessRenderer target(size.Width, size.Height);
+    CheckedScene scene(std::move(inputs), check);
+    HeadlessPlatform platform = stepped ? HeadlessPlatform(target, frames, *stepped)
+                                        : HeadlessPlatform(target, frames, monotonic);
+    RendererShell shell(platform, scene, {.Cursor = &platform});
+    shell.RunRenderer();
+    WritePng(out, size.Width, size.Height, target.ReadPixels());
     if (check) {
-        if (scene.Frames != 1000 && scene.Frames % 10000 != 0) {
-            std::printf("resident memory after frame %lld: %ld KiB\n",
-                        static_cast<long long>(scene.Frames), ResidentKiB());
-        }
         std::printf("GL errors: %lld\n", static_cast<long long>(scene.GlErrors));
     }
-    scene.FreeScene();
     std::printf("%s\n", out.c_str());
     return scene.GlErrors == 0 ? 0 : 1;
 }

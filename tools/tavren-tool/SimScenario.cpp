@@ -89,12 +89,22 @@ SimScenario ParseSimScenario(std::string_view text) {
             if (valueCount != FishValueCount) {
                 Fail(lineNumber, "fish takes 15 numbers, " + std::to_string(valueCount) + " given");
             }
-            scenario.Fish.push_back(ScenarioFish{number(1), number(2), number(3), number(4),
-                                                 number(5), number(6), number(7), number(8),
-                                                 number(9), number(10), number(11), number(12),
-                                                 ParseNumber<float>(tokens[13], lineNumber),
-                                                 ParseNumber<float>(tokens[14], lineNumber),
-                                                 ParseNumber<float>(tokens[15], lineNumber)});
+            scenario.Fish.push_back(
+                {.Heading = number(1),
+                 .Speed = number(2),
+                 .X = number(3),
+                 .Y = number(4),
+                 .Traits = {.MaxSpeed = number(5),
+                            .MinSpeed = number(6),
+                            .TurnStep = number(7),
+                            .AccelStep = number(8),
+                            .ViewRadius = number(9),
+                            .CollisionRadius = number(10),
+                            .AttackRatio = number(11),
+                            .FleeRatio = number(12),
+                            .Color = {ParseNumber<float>(tokens[13], lineNumber),
+                                      ParseNumber<float>(tokens[14], lineNumber),
+                                      ParseNumber<float>(tokens[15], lineNumber)}}});
         } else {
             Fail(lineNumber, "unknown keyword \"" + keyword + "\"");
         }
@@ -105,14 +115,9 @@ SimScenario ParseSimScenario(std::string_view text) {
 std::string RunSimScenario(const SimScenario& scenario, int64_t steps) {
     TFlock school(1, scenario.AreaHeight, scenario.AreaWidth,
                   std::make_unique<SequenceRandom>(scenario.RandomValues));
-    for (const ScenarioFish& fish : scenario.Fish) {
-        auto color = std::make_unique<TColor>(fish.R, fish.G, fish.B);
-        const TBoidGene gene(color.get(), fish.Heading, fish.Speed, fish.X, fish.Y, fish.MaxSpeed,
-                             fish.MinSpeed, fish.TurnStep, fish.AccelStep, fish.ViewRadius,
-                             fish.CollisionRadius, fish.AttackRatio, fish.FleeRatio, &school, 0);
-        auto boid = std::make_unique<TBoid>(gene);
-        color.release();
-        school.AppendBoid(std::move(boid));
+    for (TBoidGene gene : scenario.Fish) {
+        gene.School = &school;
+        school.AppendBoid(std::make_unique<TBoid>(gene));
     }
     for (int64_t step = 0; step < steps; ++step) {
         school.Update();

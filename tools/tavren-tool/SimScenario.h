@@ -2,6 +2,8 @@
 // draw, and fish whose every start value is fixed.
 #pragma once
 
+#include "Boids/Boid.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -16,17 +18,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct ScenarioFish {
-    double Heading, Speed, X, Y, MaxSpeed, MinSpeed, TurnStep, AccelStep, ViewRadius,
-        CollisionRadius, AttackRatio, FleeRatio;
-    float R, G, B;
-};
-
 struct SimScenario {
     double AreaWidth = 0;
     double AreaHeight = 0;
     std::vector<double> RandomValues;
-    std::vector<ScenarioFish> Fish;
+    // Each fish's start, traits and colour; the school is set when the fish joins it.
+    std::vector<TBoidGene> Fish;
 };
 
 SimScenario ParseSimScenario(std::string_view text);

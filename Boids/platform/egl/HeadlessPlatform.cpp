@@ -9,8 +9,13 @@
 namespace tavren {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessRenderer& target, int64_t frameLimit,
-                                   SteppedClock* clock)
-    : Target(target), Clock(clock) {
+                                   SteppedClock& clock)
+    : HeadlessPlatform(target, frameLimit, static_cast<ClockSource&>(clock)) {
+    FrameClock = &clock;
+}
+
+HeadlessPlatform::HeadlessPlatform(HeadlessRenderer& target, int64_t frameLimit, ClockSource& clock)
+    : Target(target), RunClock(clock) {
     CloseAfter(frameLimit);
 }
 
@@ -25,44 +30,47 @@ void HeadlessPlatform::MoveCursorAfter(int64_t frame, ScreenPoint position) {
     Add(CursorMoves, {frame, position});
 }
 
-void HeadlessPlatform::PressKeyAfter(int64_t frame, uint32_t key) {
-    Add(Messages, {frame, {MessageKeyDown, key, 0}});
+void HeadlessPlatform::PressKeyAfter(int64_t frame, RendererKey key) {
+    Add(Script, {frame, RendererEvent::KeyDown(key)});
 }
 
-void HeadlessPlatform::ReleaseKeyAfter(int64_t frame, uint32_t key) {
-    Add(Messages, {frame, {MessageKeyUp, key, 0}});
+void HeadlessPlatform::ReleaseKeyAfter(int64_t frame, RendererKey key) {
+    Add(Script, {frame, RendererEvent::KeyUp(key)});
 }
 
 void HeadlessPlatform::CloseAfter(int64_t frame) {
-    Add(Messages, {frame, {MessageClose, 0, 0}});
+    Add(Script, {frame, RendererEvent::CloseRequested()});
 }
 
 void HeadlessPlatform::CloseAfterSeconds(double seconds) {
-    CloseAtSeconds = PacingSeconds() + seconds;
+    CloseAtSeconds = ClockSeconds(RunClock) + seconds;
 }
 
-double HeadlessPlatform::PacingSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+std::vector<Monitor> HeadlessPlatform::Monitors() {
+    return {{{0, 0, Target.Width(), Target.Height()}, true}};
 }
 
-void HeadlessPlatform::WaitSeconds(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+bool HeadlessPlatform::Open(const WindowRequest&, const MonitorLayout&, RendererEventSink& events) {
+    Events = &events;
+    return true;
 }
 
-bool HeadlessPlatform::PeekRendererMessage(RendererMessage& message) {
-    if (QuitPosted) {
-        QuitPosted = false;
-        message = {MessageQuit, 0, 0};
-        return true;
+void HeadlessPlatform::Close() {
+    glFinish();
+    Events = nullptr;
+}
+
+bool HeadlessPlatform::PollEvent() {
+    if (Events == nullptr) {
+        return false;
     }
-    if (CloseAtSeconds >= 0 && PacingSeconds() >= CloseAtSeconds) {
+    if (CloseAtSeconds >= 0 && ClockSeconds(RunClock) >= CloseAtSeconds) {
         CloseAtSeconds = -1;
-        message = {MessageClose, 0, 0};
+        Events->OnRendererEvent(RendererEvent::CloseRequested());
         return true;
     }
-    if (NextMessage < Messages.size() && Messages[NextMessage].AfterFrame <= FramesDrawn) {
-        message = Messages[NextMessage++].What;
+    if (NextEvent < Script.size() && Script[NextEvent].AfterFrame <= FramesDrawn) {
+        Events->OnRendererEvent(Script[NextEvent++].What);
         return true;
     }
     return false;
@@ -79,18 +87,20 @@ ScreenPoint HeadlessPlatform::CursorPosition() {
     return position;
 }
 
-void HeadlessPlatform::DispatchRendererMessage(const RendererMessage& message) {
-    if (Shell != nullptr) {
-        Shell->RendererWindowProc(message);
+void HeadlessPlatform::SwapBuffers() {
+    glFlush();
+    ++FramesDrawn;
+    if (FrameClock != nullptr) {
+        FrameClock->Step();
     }
 }
 
-void HeadlessPlatform::SwapRendererBuffers() {
-    glFlush();
-    ++FramesDrawn;
-    if (Clock != nullptr) {
-        Clock->Step();
+void HeadlessPlatform::Wait(double seconds) {
+    if (FrameClock != nullptr) {
+        FrameClock->Advance(seconds);
+        return;
     }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 } // namespace tavren

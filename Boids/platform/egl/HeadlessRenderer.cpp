@@ -1,7 +1,5 @@
 #include "HeadlessRenderer.h"
 
-#include "../../ExtOpenGL.h"
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -103,7 +101,6 @@ HeadlessRenderer::HeadlessRenderer(int32_t width, int32_t height)
     if (!eglMakeCurrent(Egl->Display, EGL_NO_SURFACE, EGL_NO_SURFACE, Egl->RenderContext)) {
         throw HeadlessError(EglFailure("eglMakeCurrent"));
     }
-    SetGlProcLoader([](const char* name) { return eglGetProcAddress(name); });
 
     // The offscreen target is like the window: 8-bit red, green and blue with no alpha (read
     // back as opaque), and a 16-bit depth buffer.
@@ -145,7 +142,7 @@ HeadlessRenderer::~HeadlessRenderer() = default;
 void HeadlessRenderer::RenderFrames(SceneHooks& scene, int frames) {
     if (!SceneIsSetUp) {
         scene.ResizeScene(TargetWidth, TargetHeight);
-        scene.SetUpScene();
+        scene.SetUpScene(GlProcedures());
         SceneIsSetUp = true;
     }
     for (int frame = 0; frame < frames; ++frame) {
@@ -153,6 +150,10 @@ void HeadlessRenderer::RenderFrames(SceneHooks& scene, int frames) {
         glFlush();
     }
     glFinish();
+}
+
+GlProcLoader HeadlessRenderer::GlProcedures() {
+    return [](const char* name) { return reinterpret_cast<GlProcedure>(eglGetProcAddress(name)); };
 }
 
 std::vector<uint8_t> HeadlessRenderer::ReadPixels() const {

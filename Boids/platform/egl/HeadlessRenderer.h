@@ -27,6 +27,9 @@ public:
     // The first call sizes and sets up the scene; every call then draws the given frames.
     void RenderFrames(SceneHooks& scene, int frames);
 
+    // Finds the entry points of the offscreen context.
+    static GlProcLoader GlProcedures();
+
     // The target's pixels as RGBA bytes, top row first.
     std::vector<uint8_t> ReadPixels() const;
 

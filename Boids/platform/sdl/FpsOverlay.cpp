@@ -68,7 +68,7 @@ void DrawText(const std::string& text, int x, int y) {
 
 } // namespace
 
-void FpsOverlay::Draw(double seconds, int32_t width, int32_t height) {
+void FpsOverlay::Draw(double seconds, int32_t width, int32_t height, const GlCapabilities& gl) {
     if (SecondStart < 0) {
         SecondStart = seconds;
     }
@@ -81,10 +81,10 @@ void FpsOverlay::Draw(double seconds, int32_t width, int32_t height) {
     const std::string text = std::to_string(Shown) + " fps";
 
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    if (glActiveTextureARB != nullptr) {
-        glActiveTextureARB(GL_TEXTURE1_ARB);
+    if (gl.ActiveTexture != nullptr) {
+        gl.ActiveTexture(GlTexture1Arb);
         glDisable(GL_TEXTURE_2D);
-        glActiveTextureARB(GL_TEXTURE0_ARB);
+        gl.ActiveTexture(GlTexture0Arb);
     }
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
@@ -112,6 +112,27 @@ void FpsOverlay::Draw(double seconds, int32_t width, int32_t height) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopAttrib();
+}
+
+FpsScene::FpsScene(RendererScene& scene, ClockSource& clock) : Scene(scene), Clock(clock) {}
+
+void FpsScene::ResizeScene(int32_t width, int32_t height) {
+    Width = width;
+    Height = height;
+    Scene.ResizeScene(width, height);
+}
+
+void FpsScene::SetUpScene(GlProcLoader glProcedures) {
+    Scene.SetUpScene(glProcedures);
+}
+
+void FpsScene::DrawScene() {
+    Scene.DrawScene();
+    Overlay.Draw(ClockSeconds(Clock), Width, Height, Scene.Capabilities());
+}
+
+void FpsScene::FreeScene() {
+    Scene.FreeScene();
 }
 
 } // namespace tavren

@@ -1,9 +1,7 @@
 #include "StopSignal.h"
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -67,36 +65,6 @@ bool StopRequested() {
 
 void MarkFrameLoopRunning() {
     LoopRunning = 1;
-}
-
-bool TakeQuitOrStop(bool& quitPosted, RendererMessage& message) {
-    MarkFrameLoopRunning();
-    if (quitPosted) {
-        quitPosted = false;
-        message = {MessageQuit, 0, 0};
-        return true;
-    }
-    if (StopRequested()) {
-        message = {MessageClose, 0, 0};
-        return true;
-    }
-    return false;
-}
-
-double MonotonicSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-void WaitMonotonicSeconds(double seconds) {
-    const double until = MonotonicSeconds() + seconds;
-    timespec wake{};
-    wake.tv_sec = static_cast<time_t>(until);
-    wake.tv_nsec = static_cast<long>((until - static_cast<double>(wake.tv_sec)) * 1e9);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR &&
-           !StopRequested()) {
-    }
 }
 
 MessageShowing::MessageShowing() {

@@ -3,8 +3,6 @@
 // shown, the process ends on the spot (and so does a message box's child process).
 #pragma once
 
-#include "../../RendererShell.h"
-
 namespace tavren {
 
 void InstallStopSignals();
@@ -12,14 +10,6 @@ void InstallStopSignals();
 bool StopRequested();
 // Called from the frame loop: from here on a stop signal waits for the frame in progress.
 void MarkFrameLoopRunning();
-
-// What a platform's loop takes before its own events: the quit it posted (clearing
-// `quitPosted`), else a close once a stop signal came. False when there is neither.
-bool TakeQuitOrStop(bool& quitPosted, RendererMessage& message);
-
-// The frame pacing's clock (monotonic, in seconds) and its wait, which a stop signal cuts short.
-double MonotonicSeconds();
-void WaitMonotonicSeconds(double seconds);
 
 // While one lives, a message is being shown and a stop signal ends the process at once.
 class MessageShowing {

@@ -8,103 +8,102 @@
 
 #include <cstdio>
 
-#include <utility>
-
 namespace tavren {
 
-XHackPlatform::XHackPlatform(Display* display, Window target, RendererShell*& shell,
-                             std::function<void(int32_t, int32_t)> overlay)
-    : X(display), Target(target), Shell(shell), Overlay(std::move(overlay)) {}
+XHackPlatform::XHackPlatform(Display* display, Window target) : X(display), Target(target) {}
 
-ScreenRect XHackPlatform::RendererWindowRect() {
+std::vector<Monitor> XHackPlatform::Monitors() {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(X, Target, &attributes) == 0) {
         return {};
     }
     Width = attributes.width;
     Height = attributes.height;
-    return {0, 0, Width, Height};
+    return {{{0, 0, Width, Height}, true}};
 }
 
-bool XHackPlatform::CreateRendererWindow(const ScreenRect&) {
+bool XHackPlatform::Open(const WindowRequest&, const MonitorLayout&, RendererEventSink& events) {
+    Events = &events;
     // Only the size and the window's end are of interest; input stays with whoever has it.
     XSelectInput(X, Target, StructureNotifyMask);
-    return true;
-}
-
-bool XHackPlatform::CreateRenderContext() {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(X, Target, &attributes) == 0) {
+        Close();
         return false;
     }
     XVisualInfo wanted{};
     wanted.visualid = XVisualIDFromVisual(attributes.visual);
     int count = 0;
     XVisualInfo* visual = XGetVisualInfo(X, VisualIDMask, &wanted, &count);
-    if (visual == nullptr) {
-        return false;
-    }
     int usesGl = 0;
-    if (glXGetConfig(X, visual, GLX_USE_GL, &usesGl) == 0 && usesGl != 0) {
+    if (visual != nullptr && glXGetConfig(X, visual, GLX_USE_GL, &usesGl) == 0 && usesGl != 0) {
         Context = glXCreateContext(X, visual, nullptr, True);
     }
-    XFree(visual);
+    if (visual != nullptr) {
+        XFree(visual);
+    }
     if (Context == nullptr || !glXMakeCurrent(X, Target, static_cast<GLXContext>(Context))) {
         std::fprintf(stderr, "tavren: no OpenGL on window 0x%lx (visual 0x%lx)\n", Target,
                      static_cast<unsigned long>(wanted.visualid));
+        Close();
         return false;
     }
     return true;
 }
 
-void XHackPlatform::DeleteRenderContext() {
+void XHackPlatform::Close() {
     if (Context != nullptr) {
         glXMakeCurrent(X, None, nullptr);
         glXDestroyContext(X, static_cast<GLXContext>(Context));
     }
     Context = nullptr;
-}
-
-void XHackPlatform::DestroyRendererWindow() {
     // The window is not ours: leave it as it is, only stop listening.
     XSelectInput(X, Target, NoEventMask);
     XSync(X, False);
+    Events = nullptr;
 }
 
-bool XHackPlatform::PeekRendererMessage(RendererMessage& message) {
-    if (TakeQuitOrStop(QuitPosted, message)) {
+bool XHackPlatform::PollEvent() {
+    MarkFrameLoopRunning();
+    if (StopRequested()) {
+        Deliver(RendererEvent::CloseRequested());
         return true;
     }
-    while (XPending(X) > 0) {
-        XEvent event;
-        XNextEvent(X, &event);
-        if (event.type == DestroyNotify && event.xdestroywindow.window == Target) {
-            message = {MessageClose, 0, 0};
-            return true;
-        }
-        if (event.type == ConfigureNotify && event.xconfigure.window == Target &&
-            (event.xconfigure.width != Width || event.xconfigure.height != Height)) {
-            Width = event.xconfigure.width;
-            Height = event.xconfigure.height;
-            message = {MessageSize, 0,
-                       PackClientSize(static_cast<uint16_t>(Width), static_cast<uint16_t>(Height))};
-            return true;
-        }
+    if (XPending(X) <= 0) {
+        return false;
     }
-    return false;
+    XEvent event;
+    XNextEvent(X, &event);
+    if (event.type == DestroyNotify && event.xdestroywindow.window == Target) {
+        Deliver(RendererEvent::CloseRequested());
+    } else if (event.type == ConfigureNotify && event.xconfigure.window == Target &&
+               (event.xconfigure.width != Width || event.xconfigure.height != Height)) {
+        Width = event.xconfigure.width;
+        Height = event.xconfigure.height;
+        Deliver(RendererEvent::Resized(Width, Height));
+    }
+    return true;
 }
 
-void XHackPlatform::DispatchRendererMessage(const RendererMessage& message) {
-    if (Shell != nullptr) {
-        Shell->RendererWindowProc(message);
-    }
-}
-
-void XHackPlatform::SwapRendererBuffers() {
-    if (Overlay) {
-        Overlay(Width, Height);
-    }
+void XHackPlatform::SwapBuffers() {
     glXSwapBuffers(X, Target);
+}
+
+void XHackPlatform::Wait(double seconds) {
+    SleepMonotonic(seconds, StopRequested);
+}
+
+GlProcLoader XHackPlatform::GlProcedures() const {
+    return [](const char* name) {
+        return reinterpret_cast<GlProcedure>(
+            glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+    };
+}
+
+void XHackPlatform::Deliver(const RendererEvent& event) {
+    if (Events != nullptr) {
+        Events->OnRendererEvent(event);
+    }
 }
 
 Window HackRootWindow(Display* display, unsigned long saverWindow) {

@@ -1,56 +1,48 @@
 // The renderer on an X window it is given, as XScreenSaver's hacks draw: the daemon's window
 // (--root) or any window (--window-id). A GLX context on that window's own visual, the view
-// following the window's size, no window of its own, no cursor hiding and no exit on keys or
-// the mouse: the run ends on SIGTERM, or when the window goes away.
+// following the window's size, no window of its own, and no cursor: the run ends on SIGTERM,
+// or when the window goes away, never on the user's input.
 #pragma once
 
-#include "../../RendererShell.h"
-#include "StopSignal.h"
+#include "../../RendererPlatform.h"
+#include "../posix/MonotonicClock.h"
 
 #include <X11/Xlib.h>
-
-#include <functional>
 
 namespace tavren {
 
 class XHackPlatform final : public RendererPlatform {
 public:
-    // `shell` is set once the shell exists; `overlay` is drawn before each swap.
-    XHackPlatform(Display* display, Window target, RendererShell*& shell,
-                  std::function<void(int32_t width, int32_t height)> overlay);
+    XHackPlatform(Display* display, Window target);
 
-    bool RegisterRendererClass() override { return true; }
-    ScreenRect RendererWindowRect() override;
-    bool CreateRendererWindow(const ScreenRect& rect) override;
-    bool GetRendererDC() override { return true; }
-    bool SetRendererPixelFormat(int32_t) override { return true; }
-    bool CreateRenderContext() override;
-    void StartTitleTimer() override {}
-    void ShowRendererWindow() override {}
-    void DeleteRenderContext() override;
-    void ReleaseRendererDC() override {}
-    void DestroyRendererWindow() override;
-    void UnregisterRendererClass() override {}
-    bool PeekRendererMessage(RendererMessage& message) override;
-    void DispatchRendererMessage(const RendererMessage& message) override;
-    void SwapRendererBuffers() override;
-    // The cursor never counts: the daemon decides when the run ends.
-    ScreenPoint CursorPosition() override { return {}; }
-    void ShowRendererCursor(bool) override {}
-    void PostQuit() override { QuitPosted = true; }
-    void ResetTitle() override {}
-    double PacingSeconds() override { return MonotonicSeconds(); }
-    void WaitSeconds(double seconds) override { WaitMonotonicSeconds(seconds); }
+    // The target window's area is all the run covers.
+    std::vector<Monitor> Monitors() override;
+    // Watches the window's size and end, and makes a context on its visual: the window's own
+    // pixel format stands for the surface asked for. The window's title is not the run's to
+    // set.
+    bool Open(const WindowRequest& request, const MonitorLayout& layout,
+              RendererEventSink& events) override;
+    // Leaves the window as it is, only stops listening to it.
+    void Close() override;
+    // A stop signal's close first, else the next event of the window: its end, a change of
+    // its size.
+    bool PollEvent() override;
+    void SwapBuffers() override;
+    ClockSource& Clock() override { return Monotonic; }
+    // Cut short by a stop signal.
+    void Wait(double seconds) override;
+    GlProcLoader GlProcedures() const override;
 
 private:
+    void Deliver(const RendererEvent& event);
+
     Display* X;
     Window Target;
-    RendererShell*& Shell;
-    std::function<void(int32_t, int32_t)> Overlay;
+    RendererEventSink* Events = nullptr;
     void* Context = nullptr;
     int32_t Width = 0;
     int32_t Height = 0;
-    bool QuitPosted = false;
+    MonotonicClock Monotonic;
 };
 
 // The window --root draws on: XSCREENSAVER_WINDOW's (`saverWindow`, 0 when unset), else the

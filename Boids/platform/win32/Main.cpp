@@ -9,13 +9,18 @@
 #include <float.h>
 
 #include "../../DataFolder.h"
-#include "../../DisplayPower.h"
-#include "../../ExtOpenGL.h"
-#include "../../MonitorLayout.h"
+#include "../../RendererShell.h"
 #include "../../Scene.h"
+#include "../../SceneConstants.h"
+#include "../../Settings.h"
+#include "DisplayPower.h"
 #include "MessageBoxSink.h"
+#include "PerformanceCounterClock.h"
+#include "RendererMessages.h"
+#include "RendererWindowSteps.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -24,9 +29,10 @@
 
 namespace tavren {
 
-static_assert(MessageCreate == WM_CREATE && MessageSize == WM_SIZE && MessageClose == WM_CLOSE &&
-              MessageQuit == WM_QUIT && MessageKeyDown == WM_KEYDOWN && MessageKeyUp == WM_KEYUP &&
-              MessageTimer == WM_TIMER && KeyEscape == VK_ESCAPE);
+static_assert(win32::WmCreate == WM_CREATE && win32::WmSize == WM_SIZE &&
+              win32::WmClose == WM_CLOSE && win32::WmQuit == WM_QUIT &&
+              win32::WmKeyDown == WM_KEYDOWN && win32::WmKeyUp == WM_KEYUP &&
+              win32::WmTimer == WM_TIMER && win32::VkEscape == VK_ESCAPE);
 static_assert(MessageSysCommand == WM_SYSCOMMAND && MessagePowerBroadcast == WM_POWERBROADCAST &&
               SysCommandMonitorPower == SC_MONITORPOWER &&
               PowerSettingChange == PBT_POWERSETTINGCHANGE);
@@ -36,7 +42,6 @@ namespace {
 
 constexpr char ClassName[] = "OpenGL";
 constexpr char CoverClassName[] = "Tavren_Cover";
-constexpr char WindowTitle[] = "Tavren_Quorin";
 // The frames drawn so far, as a property of the window, for tests to read.
 constexpr char FrameCountProperty[] = "TavrenFrames";
 // GUID_CONSOLE_DISPLAY_STATE
@@ -55,8 +60,12 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM monitors) {
     return TRUE;
 }
 
+GlProcedure WglProcedure(const char* name) {
+    return reinterpret_cast<GlProcedure>(wglGetProcAddress(name));
+}
+
 template <typename Function> Function WglFunction(const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<GlProcedure>(wglGetProcAddress(name)));
+    return reinterpret_cast<Function>(WglProcedure(name));
 }
 
 // Asks the driver for one frame per display refresh, where it offers WGL_EXT_swap_control.
@@ -75,52 +84,25 @@ void RequestSwapInterval(HDC dc) {
     }
 }
 
-} // namespace
+LRESULT CALLBACK RendererWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-HWND RendererWindow = nullptr;
-HDC RendererDC = nullptr;
-HGLRC RenderContext = nullptr;
-
-// The shell of the running renderer, for the window procedure.
-static RendererShell* Shell = nullptr;
-// While the display is off, the message loop waits for messages and draws nothing.
-static bool DisplayOff = false;
-
-// Notes the display's power from the messages that report it; Windows' own handling goes on.
-// A message sent from elsewhere does not end the wait for one, so a display coming on posts
-// one to wake the loop.
-void NoteDisplayPower(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const bool wasOff = DisplayOff;
-    if (message == WM_SYSCOMMAND) {
-        if (const auto on = MonitorPowerIsOn(wParam, lParam)) {
-            DisplayOff = !*on;
-        }
-    }
-    const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam);
-    if (message == WM_POWERBROADCAST && wParam == PBT_POWERSETTINGCHANGE && setting != nullptr &&
-        setting->PowerSetting == ConsoleDisplayState && setting->DataLength >= sizeof(DWORD)) {
-        DWORD state = 0;
-        std::memcpy(&state, setting->Data, sizeof state);
-        DisplayOff = !ConsoleDisplayIsOn(state);
-    }
-    if (wasOff && !DisplayOff) {
-        PostMessageA(window, WM_NULL, 0, 0);
-    }
-}
-
-LRESULT CALLBACK RendererWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    NoteDisplayPower(window, message, wParam, lParam);
-    if (Shell != nullptr) {
-        if (const auto result = Shell->RendererWindowProc({message, wParam, lParam})) {
-            return *result;
-        }
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-class Win32RendererPlatform final : public RendererPlatform {
+// The renderer's window, its covers, device context and rendering context, with the steps that
+// open and close them (in the order of RendererWindowSteps.h), and what the window procedure
+// does with a message.
+class RendererWindow {
 public:
-    bool RegisterRendererClass() override {
+    // What the next opening makes.
+    WindowRequest Request;
+    MonitorLayout Layout;
+    // Where events go while the window is open; the window procedure reaches it through the
+    // window's user data.
+    RendererEventSink* Events = nullptr;
+    HWND Window = nullptr;
+    HDC DC = nullptr;
+    HGLRC Context = nullptr;
+    uintptr_t Frames = 0;
+
+    bool RegisterClasses() {
         WNDCLASSA windowClass{};
         windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
         windowClass.lpfnWndProc = RendererWindowProc;
@@ -139,87 +121,88 @@ public:
         return true;
     }
 
-    // The primary monitor, whole; the others get black covers when the window is made.
-    ScreenRect RendererWindowRect() override {
-        std::vector<Monitor> monitors;
-        EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
-        Layout = LayOutMonitors(
-            monitors, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-        return Layout.Renderer;
-    }
-
-    bool CreateRendererWindow(const ScreenRect& rect) override {
-        RendererWindow =
-            CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_TOPMOST, ClassName,
-                            WindowTitle, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect.X,
-                            rect.Y, rect.Width, rect.Height, nullptr, nullptr, Instance, nullptr);
-        if (RendererWindow == nullptr) {
+    // The renderer's window over its monitor, handing this object to its procedure, and a
+    // plain black window over each of the others.
+    bool CreateWindows() {
+        const ScreenRect& rect = Layout.Renderer;
+        Window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_WINDOWEDGE | WS_EX_TOPMOST, ClassName,
+                                 Request.Title.c_str(),
+                                 WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect.X, rect.Y,
+                                 rect.Width, rect.Height, nullptr, nullptr, Instance, this);
+        if (Window == nullptr) {
             return false;
         }
-        DisplayNotification = RegisterPowerSettingNotification(RendererWindow, &ConsoleDisplayState,
+        DisplayNotification = RegisterPowerSettingNotification(Window, &ConsoleDisplayState,
                                                                DEVICE_NOTIFY_WINDOW_HANDLE);
         for (const ScreenRect& cover : Layout.Covers) {
-            if (HWND window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                              CoverClassName, "", WS_POPUP | WS_VISIBLE, cover.X,
-                                              cover.Y, cover.Width, cover.Height, nullptr, nullptr,
-                                              Instance, nullptr)) {
-                Covers.push_back(window);
+            if (HWND coverWindow = CreateWindowExA(
+                    WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, CoverClassName, "",
+                    WS_POPUP | WS_VISIBLE, cover.X, cover.Y, cover.Width, cover.Height, nullptr,
+                    nullptr, Instance, nullptr)) {
+                Covers.push_back(coverWindow);
             }
         }
         return true;
     }
 
-    bool GetRendererDC() override {
-        RendererDC = GetDC(RendererWindow);
-        return RendererDC != nullptr;
+    bool GetWindowDC() {
+        DC = GetDC(Window);
+        return DC != nullptr;
     }
 
-    bool SetRendererPixelFormat(int32_t colourBits) override {
+    // The classic pixel format: colour and depth as asked, one sample per pixel.
+    bool SetPixelFormat() {
         PIXELFORMATDESCRIPTOR descriptor{};
         descriptor.nSize = sizeof(descriptor);
         descriptor.nVersion = 1;
         descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
         descriptor.iPixelType = PFD_TYPE_RGBA;
-        descriptor.cColorBits = static_cast<BYTE>(colourBits);
-        descriptor.cDepthBits = 16;
-        const int format = ChoosePixelFormat(RendererDC, &descriptor);
-        return format != 0 && SetPixelFormat(RendererDC, format, &descriptor);
+        descriptor.cColorBits = static_cast<BYTE>(Request.Surface.ColourBits);
+        descriptor.cDepthBits = static_cast<BYTE>(Request.Surface.DepthBits);
+        const int format = ChoosePixelFormat(DC, &descriptor);
+        return format != 0 && ::SetPixelFormat(DC, format, &descriptor);
     }
 
-    bool CreateRenderContext() override {
-        RenderContext = wglCreateContext(RendererDC);
-        if (RenderContext == nullptr || !wglMakeCurrent(RendererDC, RenderContext)) {
+    bool CreateContext() {
+        Context = wglCreateContext(DC);
+        if (Context == nullptr || !wglMakeCurrent(DC, Context)) {
             return false;
         }
-        RequestSwapInterval(RendererDC);
+        RequestSwapInterval(DC);
         return true;
     }
 
-    void StartTitleTimer() override { SetTimer(RendererWindow, TitleTimerId, 1000, nullptr); }
+    // The timer ends with the window.
+    void StartTitleTimer() {
+        if (Request.TitleResetMilliseconds > 0) {
+            SetTimer(Window, win32::TitleTimerId, static_cast<UINT>(Request.TitleResetMilliseconds),
+                     nullptr);
+        }
+    }
 
-    void ShowRendererWindow() override {
-        ShowWindow(RendererWindow, SW_SHOW);
-        SetForegroundWindow(RendererWindow);
-        SetFocus(RendererWindow);
+    void ShowWindow() {
+        ::ShowWindow(Window, SW_SHOW);
+        SetForegroundWindow(Window);
+        SetFocus(Window);
     }
 
     // Each release clears its handle whether or not it succeeded: a handle is never used twice.
-    void DeleteRenderContext() override {
-        wglMakeCurrent(RendererDC, nullptr);
-        if (RenderContext != nullptr) {
-            wglDeleteContext(RenderContext);
+    void DeleteContext() {
+        wglMakeCurrent(DC, nullptr);
+        if (Context != nullptr) {
+            wglDeleteContext(Context);
         }
-        RenderContext = nullptr;
+        Context = nullptr;
     }
 
-    void ReleaseRendererDC() override {
-        if (RendererDC != nullptr) {
-            ReleaseDC(RendererWindow, RendererDC);
+    void ReleaseDC() {
+        if (DC != nullptr) {
+            ::ReleaseDC(Window, DC);
         }
-        RendererDC = nullptr;
+        DC = nullptr;
     }
 
-    void DestroyRendererWindow() override {
+    void DestroyWindows() {
         for (HWND cover : Covers) {
             DestroyWindow(cover);
         }
@@ -228,76 +211,78 @@ public:
             UnregisterPowerSettingNotification(DisplayNotification);
         }
         DisplayNotification = nullptr;
-        if (RendererWindow != nullptr) {
-            RemovePropA(RendererWindow, FrameCountProperty);
-            DestroyWindow(RendererWindow);
+        if (Window != nullptr) {
+            RemovePropA(Window, FrameCountProperty);
+            DestroyWindow(Window);
         }
-        RendererWindow = nullptr;
+        Window = nullptr;
     }
 
-    void UnregisterRendererClass() override {
+    void UnregisterClasses() {
         UnregisterClassA(CoverClassName, Instance);
         UnregisterClassA(ClassName, Instance);
     }
 
-    // With the display off there is always a message: the wait for one takes the frame's place.
-    bool PeekRendererMessage(RendererMessage& message) override {
-        if (DisplayOff) {
-            if (GetMessageA(&LastMessage, nullptr, 0, 0) < 0) {
-                return false;
-            }
-        } else if (!PeekMessageA(&LastMessage, nullptr, 0, 0, PM_REMOVE)) {
-            return false;
+    // The window procedure: the display's power noted, then the message answered as
+    // RendererMessages.h says.
+    LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        NoteDisplayPower(window, message, wParam, lParam);
+        const win32::RendererMessageAnswer answer =
+            win32::AnswerRendererMessage(message, wParam, lParam);
+        if (answer.Event) {
+            Deliver(*answer.Event);
         }
-        message = {LastMessage.message, LastMessage.wParam, LastMessage.lParam};
-        return true;
+        if (answer.PostQuit) {
+            PostQuitMessage(0);
+        }
+        if (answer.ResetTitle) {
+            SetWindowTextA(window, Request.Title.c_str());
+        }
+        return answer.PassToDefault ? DefWindowProcA(window, message, wParam, lParam) : 0;
     }
 
-    void DispatchRendererMessage(const RendererMessage&) override {
-        TranslateMessage(&LastMessage);
-        DispatchMessageA(&LastMessage);
+    void Deliver(const RendererEvent& event) {
+        if (Events != nullptr) {
+            Events->OnRendererEvent(event);
+        }
     }
 
-    void SwapRendererBuffers() override {
-        SwapBuffers(RendererDC);
-        ++Frames;
-        SetPropA(RendererWindow, FrameCountProperty, reinterpret_cast<HANDLE>(Frames));
-    }
+    // While the display is off, the message loop waits for messages and draws nothing.
+    bool DisplayOff = false;
 
-    ScreenPoint CursorPosition() override {
-        POINT point{};
-        GetCursorPos(&point);
-        return {point.x, point.y};
-    }
-
-    void ShowRendererCursor(bool show) override { ShowCursor(show ? TRUE : FALSE); }
-    void PostQuit() override { PostQuitMessage(0); }
-    void ResetTitle() override { SetWindowTextA(RendererWindow, WindowTitle); }
-
-    double PacingSeconds() override {
-        LARGE_INTEGER count{};
-        QueryPerformanceCounter(&count);
-        return static_cast<double>(count.QuadPart) / static_cast<double>(CounterFrequency);
-    }
-
-    // A high-resolution waitable timer where Windows has one (10 version 1803 on); elsewhere a
-    // sleep with the system timer at 1 ms for the run.
-    void WaitSeconds(double seconds) override {
-        if (WaitTimer != nullptr) {
-            LARGE_INTEGER due{};
-            due.QuadPart = -static_cast<LONGLONG>(seconds * 1e7); // relative, 100 ns units
-            if (SetWaitableTimer(WaitTimer, &due, 0, nullptr, nullptr, FALSE) &&
-                WaitForSingleObject(WaitTimer, INFINITE) == WAIT_OBJECT_0) {
-                return;
+private:
+    // Notes the display's power from the messages that report it; Windows' own handling goes
+    // on. A message sent from elsewhere does not end the wait for one, so a display coming on
+    // posts one to wake the loop.
+    void NoteDisplayPower(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        const bool wasOff = DisplayOff;
+        if (message == WM_SYSCOMMAND) {
+            if (const auto on = MonitorPowerIsOn(wParam, lParam)) {
+                DisplayOff = !*on;
             }
         }
-        Sleep(static_cast<DWORD>(seconds * 1000));
+        const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam);
+        if (message == WM_POWERBROADCAST && wParam == PBT_POWERSETTINGCHANGE &&
+            setting != nullptr && setting->PowerSetting == ConsoleDisplayState &&
+            setting->DataLength >= sizeof(DWORD)) {
+            DWORD state = 0;
+            std::memcpy(&state, setting->Data, sizeof state);
+            DisplayOff = !ConsoleDisplayIsOn(state);
+        }
+        if (wasOff && !DisplayOff) {
+            PostMessageA(window, WM_NULL, 0, 0);
+        }
     }
 
+    HINSTANCE Instance = GetModuleHandleA(nullptr);
+    std::vector<HWND> Covers;
+    HPOWERNOTIFY DisplayNotification = nullptr;
+};
+
+// The Win32 renderer: its window and contexts, its clock and its wait, all in this one object.
+class Win32RendererPlatform final : public RendererPlatform, public RendererCursor {
+public:
     Win32RendererPlatform() {
-        LARGE_INTEGER frequency{};
-        QueryPerformanceFrequency(&frequency);
-        CounterFrequency = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
         WaitTimer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                            TIMER_ALL_ACCESS);
         if (WaitTimer == nullptr) {
@@ -317,26 +302,107 @@ public:
     Win32RendererPlatform(const Win32RendererPlatform&) = delete;
     Win32RendererPlatform& operator=(const Win32RendererPlatform&) = delete;
 
+    // Without any monitor listed, the screen as the system metrics give it.
+    std::vector<Monitor> Monitors() override {
+        std::vector<Monitor> monitors;
+        EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+        if (monitors.empty()) {
+            monitors.push_back(
+                {{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, true});
+        }
+        return monitors;
+    }
+
+    bool Open(const WindowRequest& request, const MonitorLayout& layout,
+              RendererEventSink& events) override {
+        Renderer.Request = request;
+        Renderer.Layout = layout;
+        Renderer.Events = &events;
+        if (!win32::OpenRendererWindowInOrder(Renderer)) {
+            Renderer.Events = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    void Close() override {
+        win32::CloseRendererWindowInOrder(Renderer);
+        Renderer.Events = nullptr;
+    }
+
+    // One message a call. While the display is off the wait for one takes the frame's place.
+    bool PollEvent() override {
+        MSG message{};
+        if (Renderer.DisplayOff) {
+            if (GetMessageA(&message, nullptr, 0, 0) < 0) {
+                return false;
+            }
+        } else if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            return false;
+        }
+        if (message.message == WM_QUIT) {
+            Renderer.Deliver(RendererEvent::CloseRequested());
+            return true;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        return true;
+    }
+
+    void SwapBuffers() override {
+        ::SwapBuffers(Renderer.DC);
+        ++Renderer.Frames;
+        SetPropA(Renderer.Window, FrameCountProperty, reinterpret_cast<HANDLE>(Renderer.Frames));
+    }
+
+    ClockSource& Clock() override { return Counter; }
+
+    // A high-resolution waitable timer where Windows has one (10 version 1803 on); elsewhere a
+    // sleep with the system timer at 1 ms for the run.
+    void Wait(double seconds) override {
+        if (WaitTimer != nullptr) {
+            LARGE_INTEGER due{};
+            due.QuadPart = -static_cast<LONGLONG>(seconds * 1e7); // relative, 100 ns units
+            if (SetWaitableTimer(WaitTimer, &due, 0, nullptr, nullptr, FALSE) &&
+                WaitForSingleObject(WaitTimer, INFINITE) == WAIT_OBJECT_0) {
+                return;
+            }
+        }
+        Sleep(static_cast<DWORD>(seconds * 1000));
+    }
+
+    GlProcLoader GlProcedures() const override { return WglProcedure; }
+
+    ScreenPoint CursorPosition() override {
+        POINT point{};
+        GetCursorPos(&point);
+        return {point.x, point.y};
+    }
+
+    void ShowCursor(bool show) override { ::ShowCursor(show ? TRUE : FALSE); }
+
 private:
-    HINSTANCE Instance = GetModuleHandleA(nullptr);
-    MSG LastMessage{};
-    MonitorLayout Layout;
-    std::vector<HWND> Covers;
-    LONGLONG CounterFrequency = 1;
+    RendererWindow Renderer;
+    PerformanceCounterClock Counter;
     HANDLE WaitTimer = nullptr;
     bool SystemTimerRaised = false;
-    HPOWERNOTIFY DisplayNotification = nullptr;
-    uintptr_t Frames = 0;
 };
 
-void RunRenderer() {
-    Win32RendererPlatform platform;
-    RendererScene scene(SceneInputsFromDataFolder(DataFolderPrefix(ReadDataFolderEnvironment())));
-    RendererShell shell(platform, scene, FramePacer());
-    Shell = &shell;
-    shell.RunRenderer();
-    Shell = nullptr;
+// Messages before WM_NCCREATE, which brings the window's object, go to the default procedure.
+LRESULT CALLBACK RendererWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* renderer = reinterpret_cast<RendererWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (renderer == nullptr) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return renderer->Answer(window, message, wParam, lParam);
 }
+
+} // namespace
 
 } // namespace tavren
 
@@ -345,10 +411,18 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     _controlfp(_MCW_EM, _MCW_EM);
     tavren::MessageBoxSink messages;
     tavren::SetRendererMessages(&messages);
-    tavren::SetGlProcLoader([](const char* name) {
-        return reinterpret_cast<tavren::GlProcedure>(wglGetProcAddress(name));
-    });
-    tavren::RunRenderer();
+    {
+        tavren::Win32RendererPlatform platform;
+        const std::string dataFolder =
+            tavren::DataFolderPrefix(tavren::ReadDataFolderEnvironment());
+        tavren::RendererScene scene(
+            {.DataFolder = dataFolder,
+             .FishSetting = tavren::ReadFishSetting(dataFolder + tavren::SettingsFile),
+             .Clock = &platform.Clock()});
+        tavren::RendererShell shell(platform, scene,
+                                    {.Cursor = &platform, .Pacer = tavren::FramePacer()});
+        shell.RunRenderer();
+    }
     tavren::SetRendererMessages(nullptr);
     return 0;
 }

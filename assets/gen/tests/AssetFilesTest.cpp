@@ -2,6 +2,7 @@
 #include "ModelFileReader.h"
 #include "PictureFiles.h"
 
+#include "tests/support/ScratchFolder.h"
 #include "tools/PngFile.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,8 @@ namespace tavren::artwork {
 namespace {
 
 TEST(AssetFiles, RegeneratingGivesTheCommittedBytes) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tavren-assets-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const test::ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.Path();
     const std::vector<std::filesystem::path> written = GenerateAssets(folder);
     std::set<std::filesystem::path> generated;
     for (const std::filesystem::path& relative : written) {
@@ -25,7 +25,6 @@ TEST(AssetFiles, RegeneratingGivesTheCommittedBytes) {
         EXPECT_TRUE(ReadFileBytes(folder / relative) == ReadFileBytes(AssetPath(relative.string())))
             << relative << " differs from the committed file";
     }
-    std::filesystem::remove_all(folder);
     // Nothing committed beside them that the generator no longer makes.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(AssetPath(""))) {
         const std::filesystem::path relative = entry.path().lexically_relative(AssetPath(""));

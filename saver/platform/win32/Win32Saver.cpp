@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Boids/DisplayPower.h"
+#include "Boids/platform/win32/DisplayPower.h"
 #include "ProfileFile.h"
 #include "Tavren_PForm.h"
 #include "Tavren_RForm.h"

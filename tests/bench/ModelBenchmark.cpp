@@ -1,4 +1,5 @@
 // Posing and drawing times of the real models: bench_model, run by hand.
+#include "Boids/ExtOpenGL.h"
 #include "Boids/Model.h"
 #include "Boids/platform/egl/HeadlessRenderer.h"
 
@@ -22,7 +23,7 @@ std::string RealModel(const char* name) {
 void IgnoreTextures(const std::string&, TextureName&) {}
 
 void Advance(benchmark::State& state, const char* file) {
-    TModel model(false, false, IgnoreTextures);
+    TModel model(ModelTexturing::SingleTexture, IgnoreTextures);
     model.LoadFromFile(RealModel(file));
     for (auto _ : state) {
         model.Advance(0.4f);
@@ -32,20 +33,21 @@ void Advance(benchmark::State& state, const char* file) {
 
 void Draw(benchmark::State& state, const char* file) {
     HeadlessRenderer renderer(256, 256);
-    TModel model(false, false, IgnoreTextures);
+    TModel model(ModelTexturing::SingleTexture, IgnoreTextures);
     model.LoadFromFile(RealModel(file));
     glMatrixMode(GL_PROJECTION);
     glOrtho(-100, 100, -100, 100, -200, 200);
     glMatrixMode(GL_MODELVIEW);
+    const GlCapabilities gl = FindGlCapabilities(HeadlessRenderer::GlProcedures());
     for (auto _ : state) {
-        model.Draw();
+        model.Draw(gl);
         glFinish();
     }
 }
 
 void Load(benchmark::State& state, const char* file) {
     for (auto _ : state) {
-        TModel model(false, false, IgnoreTextures);
+        TModel model(ModelTexturing::SingleTexture, IgnoreTextures);
         benchmark::DoNotOptimize(model.LoadFromFile(RealModel(file)));
     }
 }
