@@ -36,6 +36,9 @@ public:
     // Draws the model turned so that its +y points along +z, then advances it
     // (ModelDrawing.cpp). Leaves the matrix stack as it found it.
     void Render(const GlCapabilities& gl);
+    // Render's drawing alone, and the same pose drawn once more (before the next advance).
+    void Draw(const GlCapabilities& gl);
+    void DrawAgain(const GlCapabilities& gl);
     // Advances the model by the time since the previous call (or since the timer started)
     // times FrameRate.
     void AdvanceByTimer();

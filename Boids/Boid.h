@@ -200,7 +200,17 @@ private:
 class SchoolModelPlayer {
 public:
     virtual ~SchoolModelPlayer() = default;
-    virtual void Render() = 0;
+    // Draws the model at the current matrix in its current pose.
+    virtual void Draw() = 0;
+    // Draws it again elsewhere in the pose of the last Draw: the same fish seen once more.
+    virtual void DrawAgain() { Draw(); }
+    // Moves the animation on, to the next fish's pose.
+    virtual void MoveOn() {}
+    // A fish's turn: drawn, then the animation moved on.
+    void Render() {
+        Draw();
+        MoveOn();
+    }
 };
 
 class TFlock {

@@ -16,7 +16,9 @@ class AnimatedFishPlayer final : public SchoolModelPlayer {
 public:
     AnimatedFishPlayer(std::unique_ptr<TAnimate> player, const GlCapabilities& gl)
         : Player(std::move(player)), Gl(gl) {}
-    void Render() override { Player->Render(Gl); }
+    void Draw() override { Player->Draw(Gl); }
+    void DrawAgain() override { Player->DrawAgain(Gl); }
+    void MoveOn() override { Player->AdvanceByTimer(); }
 
 private:
     std::unique_ptr<TAnimate> Player;
@@ -58,7 +60,8 @@ FishPlace PlaceOf(const TBoid& fish) {
     return {position, TFlock::CompassBearing(position, head)};
 }
 
-void DrawFish(std::unique_ptr<SchoolModelPlayer>& player, float x, float y, float bearing) {
+// Draws a fish at (x, y), through draw.
+template <typename Draw> void DrawFish(float x, float y, float bearing, Draw&& draw) {
     const PushedMatrix fishPlace;
     glTranslatef(x, y, 0);
     glScalef(FishScale, FishScale, FishScale);
@@ -66,44 +69,35 @@ void DrawFish(std::unique_ptr<SchoolModelPlayer>& player, float x, float y, floa
     // Fish farther back in the tilted plane are darker.
     const float grey = 1 - y / FishShadingDepth;
     glColor3f(grey, grey, grey);
-    try {
-        player->Render();
-    } catch (const ModelError&) {
-        player.reset();
-        throw;
-    }
+    draw();
 }
 
 } // namespace
 
 void DrawFlock(TFlock& school, const SchoolView& view) {
     std::vector<std::unique_ptr<SchoolModelPlayer>>& players = school.Players();
-    const auto playerOf = [&](const TBoid& fish) -> std::unique_ptr<SchoolModelPlayer>* {
-        const int32_t slot = fish.GetModelIndex();
-        if (slot < 0 || static_cast<size_t>(slot) >= players.size() || !players[slot]) {
-            return nullptr;
-        }
-        return &players[slot];
-    };
     for (const std::unique_ptr<TBoid>& fish : school.Fish()) {
-        if (auto* player = playerOf(*fish)) {
-            const FishPlace place = PlaceOf(*fish);
-            DrawFish(*player, place.Position.X, place.Position.Y, place.Bearing);
+        const int32_t slot = fish->GetModelIndex();
+        if (slot < 0 || static_cast<size_t>(slot) >= players.size() || !players[slot]) {
+            continue;
         }
-    }
-    // Where the wrapped area continues into the view, each fish of it that shows there.
-    for (const SchoolCopy& copy : view.VisibleCopies()) {
-        for (const std::unique_ptr<TBoid>& fish : school.Fish()) {
-            auto* player = playerOf(*fish);
-            if (player == nullptr) {
-                continue;
+        std::unique_ptr<SchoolModelPlayer>& player = players[slot];
+        const FishPlace place = PlaceOf(*fish);
+        try {
+            DrawFish(place.Position.X, place.Position.Y, place.Bearing, [&] { player->Draw(); });
+            // Where the wrapped area continues into the view, the fish again if it shows
+            // there, in the same pose.
+            for (const SchoolCopy& copy : view.VisibleCopies()) {
+                const float x = SchoolView::CopyX(copy, place.Position.X);
+                const float y = SchoolView::CopyY(copy, place.Position.Y);
+                if (view.Shows(x, y)) {
+                    DrawFish(x, y, place.Bearing, [&] { player->DrawAgain(); });
+                }
             }
-            const FishPlace place = PlaceOf(*fish);
-            const float x = SchoolView::CopyX(copy, place.Position.X);
-            const float y = SchoolView::CopyY(copy, place.Position.Y);
-            if (view.Shows(x, y)) {
-                DrawFish(*player, x, y, place.Bearing);
-            }
+            player->MoveOn();
+        } catch (const ModelError&) {
+            player.reset();
+            throw;
         }
     }
 }

@@ -194,12 +194,15 @@ public:
     // Draws every mesh in its current pose with what the context offers, along the drawing
     // path it names (ModelDrawing.cpp).
     void Draw(const GlCapabilities& gl);
+    // Draws it again in the pose of the last Draw, which must have come after the last
+    // Advance: the same pose seen once more elsewhere, without posing the vertices again.
+    void DrawAgain(const GlCapabilities& gl);
     // The drawing that defines the pixels: immediate mode, corner by corner, every corner
     // posed as it is sent.
     void DrawCorners(const GlCapabilities& gl);
     // The same pixels from vertex arrays: each vertex posed once into the pose buffer, one
     // glDrawElements per mesh.
-    void DrawArrays(const GlCapabilities& gl);
+    void DrawArrays(const GlCapabilities& gl, bool posed = false);
 
     // The arrays of every mesh, made on first use and again whenever a mesh's lists change.
     const std::vector<MeshArrays>& Arrays();

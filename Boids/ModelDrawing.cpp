@@ -60,6 +60,16 @@ void TModel::Draw(const GlCapabilities& gl) {
     }
 }
 
+void TModel::DrawAgain(const GlCapabilities& gl) {
+    // The bones have not moved since the last Draw: the corners pose as they did, and the pose
+    // buffer still holds the vertices as they were posed.
+    if (gl.DrawingPath == ModelDrawingPath::Corners) {
+        DrawCorners(gl);
+    } else {
+        DrawArrays(gl, !Pose.empty());
+    }
+}
+
 void TModel::DrawCorners(const GlCapabilities& gl) {
     // Without the entry point the coordinates go the single-texture way, to unit 0.
     const bool multitexture = Multitexture && gl.MultiTexCoord2f != nullptr;
@@ -82,7 +92,7 @@ void TModel::DrawCorners(const GlCapabilities& gl) {
     }
 }
 
-void TModel::DrawArrays(const GlCapabilities& gl) {
+void TModel::DrawArrays(const GlCapabilities& gl, bool posed) {
     // The coordinates go where DrawCorners sends them: to unit 0 and, with the caustic layer,
     // unit 1 too; the single-texture way to unit 0, the client unit left active.
     const bool multitexture = Multitexture && gl.MultiTexCoord2f != nullptr;
@@ -101,7 +111,7 @@ void TModel::DrawArrays(const GlCapabilities& gl) {
         StaleIndexBuffers.clear();
     }
     // The bones do not move while the model is drawn: one pose serves every mesh.
-    const float* pose = PoseVertices().data();
+    const float* pose = posed ? Pose.data() : PoseVertices().data();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     if (secondUnit) {
@@ -171,11 +181,22 @@ void TModel::DrawArrays(const GlCapabilities& gl) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void TAnimate::Render(const GlCapabilities& gl) {
+void TAnimate::Draw(const GlCapabilities& gl) {
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
     AnimModel->Draw(gl);
     glPopMatrix();
+}
+
+void TAnimate::DrawAgain(const GlCapabilities& gl) {
+    glPushMatrix();
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
+    AnimModel->DrawAgain(gl);
+    glPopMatrix();
+}
+
+void TAnimate::Render(const GlCapabilities& gl) {
+    Draw(gl);
     AdvanceByTimer();
 }
 

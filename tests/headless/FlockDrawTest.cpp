@@ -21,7 +21,7 @@ struct Snapshot {
 class RecordingPlayer final : public SchoolModelPlayer {
 public:
     explicit RecordingPlayer(std::vector<Snapshot>& renders) : Renders(renders) {}
-    void Render() override {
+    void Draw() override {
         Snapshot snapshot;
         glGetFloatv(GL_MODELVIEW_MATRIX, snapshot.ModelView.data());
         glGetFloatv(GL_CURRENT_COLOR, snapshot.Colour.data());

@@ -469,7 +469,7 @@ TEST(FlockTest, FreesTheFishThenThePlayersFromTheLastSlot) {
         ~RecordingPlayer() override {
             Log.push_back(Name + " with " + std::to_string(School.Fish().size()) + " fish");
         }
-        void Render() override {}
+        void Draw() override {}
         std::vector<std::string>& Log;
         std::string Name;
         const TFlock& School;
