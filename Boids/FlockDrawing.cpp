@@ -83,18 +83,26 @@ void DrawFlock(TFlock& school, const SchoolView& view) {
         }
         std::unique_ptr<SchoolModelPlayer>& player = players[slot];
         const FishPlace place = PlaceOf(*fish);
-        try {
-            DrawFish(place.Position.X, place.Position.Y, place.Bearing, [&] { player->Draw(); });
-            // Where the wrapped area continues into the view, the fish again if it shows
-            // there, in the same pose.
-            for (const SchoolCopy& copy : view.VisibleCopies()) {
-                const float x = SchoolView::CopyX(copy, place.Position.X);
-                const float y = SchoolView::CopyY(copy, place.Position.Y);
-                if (view.Shows(x, y)) {
-                    DrawFish(x, y, place.Bearing, [&] { player->DrawAgain(); });
-                }
+        // The fish where it is, then where the wrapped area continues into the view, wherever
+        // it can show: posed for the first, the same pose again for the others. A fish that
+        // shows nowhere is left out, its animation not moved on.
+        bool drawn = false;
+        const auto drawAt = [&](float x, float y) {
+            if (view.Shows(x, y)) {
+                DrawFish(x, y, place.Bearing,
+                         [&] { drawn ? player->DrawAgain() : player->Draw(); });
+                drawn = true;
             }
-            player->MoveOn();
+        };
+        try {
+            drawAt(place.Position.X, place.Position.Y);
+            for (const SchoolCopy& copy : view.VisibleCopies()) {
+                drawAt(SchoolView::CopyX(copy, place.Position.X),
+                       SchoolView::CopyY(copy, place.Position.Y));
+            }
+            if (drawn) {
+                player->MoveOn();
+            }
         } catch (const ModelError&) {
             player.reset();
             throw;

@@ -32,8 +32,8 @@ std::unique_ptr<TFlock> CreateFlock(const SchoolSetup& setup, const ModelTexture
                                     const GlCapabilities& gl);
 
 // Draws every fish into the current modelview matrix, 100 simulation units to one drawing
-// unit, with its slot's player, and then again, in the same pose, in each copy of the wrapped
-// area that view shows, where it shows there. A fish whose slot is empty is not drawn. A player
+// unit, with its slot's player, where view can show it: in the area and in each copy of the
+// wrapped area that view shows, in one pose. A fish whose slot is empty is not drawn. A player
 // whose model fails while playing is taken out of its slot, and its error passes to the caller.
 void DrawFlock(TFlock& school, const SchoolView& view = {});
 

@@ -500,13 +500,22 @@ bool TModel::CornersAreDrawable(const TShape& mesh, const TTri& triangle) {
 }
 
 const std::vector<MeshArrays>& TModel::Arrays() {
+    const auto sizesOf = [](const TShape& mesh) {
+        return std::array<size_t, 3>{mesh.Vertices.size(), mesh.Triangles.size(),
+                                     mesh.Normals.size()};
+    };
+    // Asked at every draw: compared in place, without building the list of sizes.
+    bool unchanged = ArraySource.size() == Meshes.size() && MeshArrayList.size() == Meshes.size();
+    for (size_t index = 0; unchanged && index < Meshes.size(); ++index) {
+        unchanged = ArraySource[index] == sizesOf(Meshes[index]);
+    }
+    if (unchanged) {
+        return MeshArrayList;
+    }
     std::vector<std::array<size_t, 3>> source;
     source.reserve(Meshes.size());
     for (const TShape& mesh : Meshes) {
-        source.push_back({mesh.Vertices.size(), mesh.Triangles.size(), mesh.Normals.size()});
-    }
-    if (source == ArraySource && MeshArrayList.size() == Meshes.size()) {
-        return MeshArrayList;
+        source.push_back(sizesOf(mesh));
     }
     MeshArrayList.assign(Meshes.size(), MeshArrays{});
     for (const uint32_t name : IndexBuffers) {
@@ -561,18 +570,34 @@ const std::vector<float>& TModel::PoseVertices() {
     }
     Pose.resize(3 * count);
     float* out = Pose.data();
+    // PosedPosition, written out so that it is inlined into this loop, with the bone's matrix
+    // held in locals while vertex after vertex follows the same bone (stores to the buffer
+    // would otherwise make the compiler read the matrix again for every vertex). The sums are
+    // formed in the same order, so each vertex lands exactly where PosedPosition puts it.
+    int32_t bone = -1;
+    bool boned = false;
+    std::array<float, 16> e{};
     for (const TShape& mesh : Meshes) {
         for (const TVec& vertex : mesh.Vertices) {
-            // PosedPosition, written out so that it is inlined into this loop.
-            TPoint point = {vertex.X, vertex.Y, vertex.Z};
-            if (IsBoneOf(vertex.Bone, Bones)) {
-                const TMatrix& pose = Bones[vertex.Bone].WorldMatrix;
-                pose.RotatePoint(point);
-                pose.OffsetPoint(point);
+            if (vertex.Bone != bone) {
+                bone = vertex.Bone;
+                boned = IsBoneOf(bone, Bones);
+                if (boned) {
+                    e = Bones[bone].WorldMatrix.Data();
+                }
             }
-            out[0] = point[0];
-            out[1] = point[1];
-            out[2] = point[2];
+            const float x = vertex.X;
+            const float y = vertex.Y;
+            const float z = vertex.Z;
+            if (boned) {
+                out[0] = x * e[0] + y * e[4] + z * e[8] + e[12];
+                out[1] = x * e[1] + y * e[5] + z * e[9] + e[13];
+                out[2] = x * e[2] + y * e[6] + z * e[10] + e[14];
+            } else {
+                out[0] = x;
+                out[1] = y;
+                out[2] = z;
+            }
             out += 3;
         }
     }

@@ -195,14 +195,18 @@ public:
     // path it names (ModelDrawing.cpp).
     void Draw(const GlCapabilities& gl);
     // Draws it again in the pose of the last Draw, which must have come after the last
-    // Advance: the same pose seen once more elsewhere, without posing the vertices again.
+    // Advance, with nothing else drawn since: the same pose seen once more elsewhere, without
+    // posing the vertices again or applying again the material the GL still holds.
     void DrawAgain(const GlCapabilities& gl);
     // The drawing that defines the pixels: immediate mode, corner by corner, every corner
     // posed as it is sent.
-    void DrawCorners(const GlCapabilities& gl);
+    void DrawCorners(const GlCapabilities& gl, bool again = false);
     // The same pixels from vertex arrays: each vertex posed once into the pose buffer, one
     // glDrawElements per mesh.
-    void DrawArrays(const GlCapabilities& gl, bool posed = false);
+    void DrawArrays(const GlCapabilities& gl, bool again = false);
+    // Applies the material of a mesh (or switches texturing off for none); drawn again, not
+    // when this model applied it last.
+    void ApplyMeshMaterial(size_t mesh, const GlCapabilities& gl, bool again);
 
     // The arrays of every mesh, made on first use and again whenever a mesh's lists change.
     const std::vector<MeshArrays>& Arrays();
@@ -253,6 +257,8 @@ private:
     // The sizes of the mesh lists the arrays were made from: vertices, triangles, normals.
     std::vector<std::array<size_t, 3>> ArraySource;
     std::vector<float> Pose;
+    // The material this model's drawing applied last (nullptr: none, or texturing off).
+    const TMaterial* LastApplied = nullptr;
 };
 
 } // namespace tavren

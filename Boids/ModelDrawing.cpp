@@ -64,21 +64,30 @@ void TModel::DrawAgain(const GlCapabilities& gl) {
     // The bones have not moved since the last Draw: the corners pose as they did, and the pose
     // buffer still holds the vertices as they were posed.
     if (gl.DrawingPath == ModelDrawingPath::Corners) {
-        DrawCorners(gl);
+        DrawCorners(gl, true);
     } else {
-        DrawArrays(gl, !Pose.empty());
+        DrawArrays(gl, true);
     }
 }
 
-void TModel::DrawCorners(const GlCapabilities& gl) {
+void TModel::ApplyMeshMaterial(size_t mesh, const GlCapabilities& gl, bool again) {
+    TMaterial* material = MeshMaterial(mesh);
+    if (again && material == LastApplied) {
+        return; // the GL holds it still
+    }
+    if (material != nullptr) {
+        material->Apply(gl);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    LastApplied = material;
+}
+
+void TModel::DrawCorners(const GlCapabilities& gl, bool again) {
     // Without the entry point the coordinates go the single-texture way, to unit 0.
     const bool multitexture = Multitexture && gl.MultiTexCoord2f != nullptr;
     for (size_t mesh = 0; mesh < Meshes.size(); ++mesh) {
-        if (TMaterial* material = MeshMaterial(mesh)) {
-            material->Apply(gl);
-        } else {
-            glDisable(GL_TEXTURE_2D);
-        }
+        ApplyMeshMaterial(mesh, gl, again);
         glBegin(GL_TRIANGLES);
         ForEachCorner(Meshes[mesh],
                       [&](const TNormal* normal, const TVec& vertex, const TPoint& position) {
@@ -92,13 +101,13 @@ void TModel::DrawCorners(const GlCapabilities& gl) {
     }
 }
 
-void TModel::DrawArrays(const GlCapabilities& gl, bool posed) {
+void TModel::DrawArrays(const GlCapabilities& gl, bool again) {
     // The coordinates go where DrawCorners sends them: to unit 0 and, with the caustic layer,
     // unit 1 too; the single-texture way to unit 0, the client unit left active.
     const bool multitexture = Multitexture && gl.MultiTexCoord2f != nullptr;
     const bool secondUnit = multitexture && Caustics;
     if (secondUnit && gl.ClientActiveTexture == nullptr) {
-        DrawCorners(gl);
+        DrawCorners(gl, again);
         return;
     }
     const std::vector<MeshArrays>& arrays = Arrays();
@@ -111,7 +120,7 @@ void TModel::DrawArrays(const GlCapabilities& gl, bool posed) {
         StaleIndexBuffers.clear();
     }
     // The bones do not move while the model is drawn: one pose serves every mesh.
-    const float* pose = posed ? Pose.data() : PoseVertices().data();
+    const float* pose = again && !Pose.empty() ? Pose.data() : PoseVertices().data();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     if (secondUnit) {
@@ -120,11 +129,7 @@ void TModel::DrawArrays(const GlCapabilities& gl, bool posed) {
         gl.ClientActiveTexture(GlTexture0Arb);
     }
     for (size_t index = 0; index < Meshes.size(); ++index) {
-        if (TMaterial* material = MeshMaterial(index)) {
-            material->Apply(gl);
-        } else {
-            glDisable(GL_TEXTURE_2D);
-        }
+        ApplyMeshMaterial(index, gl, again);
         const MeshArrays& mesh = arrays[index];
         if (mesh.Corners.empty()) {
             continue;

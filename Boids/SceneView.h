@@ -74,10 +74,10 @@ struct SchoolCopy {
 
 class SchoolView {
 public:
-    // A view of the area alone, without copies.
+    // No view known: the area alone, all of it, without copies.
     SchoolView() = default;
 
-    explicit SchoolView(const ViewAngles& view) : View(view) {
+    explicit SchoolView(const ViewAngles& view) : View(view), Bounded(true) {
         for (int32_t back = -1; back <= 1; ++back) {
             for (int32_t across = -4; across <= 4; ++across) {
                 if ((across != 0 || back != 0) && MayShowCopy({across, back})) {
@@ -91,8 +91,10 @@ public:
     const std::vector<SchoolCopy>& VisibleCopies() const { return Copies; }
 
     // Whether a fish at (x, y) of the plane can show in the view: it reaches in front of the
-    // background and into the view's pyramid.
-    bool Shows(float x, float y) const { return Outside(SchoolPointInEye(x, y)) <= FishReach; }
+    // background and into the view's pyramid (always, where no view is known).
+    bool Shows(float x, float y) const {
+        return !Bounded || Outside(SchoolPointInEye(x, y)) <= FishReach;
+    }
 
     // Where a copy's fish is drawn, given the fish's place in the area.
     static float CopyX(const SchoolCopy& copy, float x) {
@@ -138,6 +140,7 @@ private:
     }
 
     ViewAngles View;
+    bool Bounded = false;
     std::vector<SchoolCopy> Copies;
 };
 
