@@ -111,10 +111,14 @@ void RendererScene::SetUpScene(GlProcLoader glProcedures) {
     BackgroundTexture = 0;
     Inputs.LoadPicture(data + BackgroundPictureFile, BackgroundTexture);
     if (BackgroundTexture != 0) {
+        glBindTexture(GL_TEXTURE_2D, BackgroundTexture);
         // The strip's top and bottom rows end there: repeated, the dark top would bleed into the
         // bottom edge, where the strip meets the fogged sand.
-        glBindTexture(GL_TEXTURE_2D, BackgroundTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GlClampToEdge);
+        // The strip faces the viewer, never moves, and is drawn larger than its picture on the
+        // screens it is made for: read without its levels it cannot shimmer, and a GL need not
+        // work out, pixel by pixel, which level to read.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
 
     ClockSource& clock = *Inputs.Clock;

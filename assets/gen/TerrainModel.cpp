@@ -13,13 +13,13 @@ namespace {
 // The floor is shaped in eye space, where it is seen, and then carried into the model's own
 // space. It runs from just in front of the school out to where the fog has swallowed it, and
 // widens with the distance so that the widest views stay filled.
-constexpr int Rows = 56;
-constexpr int Columns = 72;
+constexpr int Rows = 44;
+constexpr int Columns = 48;
 constexpr float NearestDepth = 2.5f;
 constexpr float FarthestDepth = 62.0f;
-// Half the floor's width at a depth d: a little over a 7 : 1 view.
-constexpr float HalfWidthAtEye = 4.0f;
-constexpr float HalfWidthPerDepth = 3.2f;
+// Half the floor's width at a depth d: a little over a 5 : 1 view.
+constexpr float HalfWidthAtEye = 2.0f;
+constexpr float HalfWidthPerDepth = 2.2f;
 
 // How far apart in eye units the sand (and the caustic light, which shares its coordinates)
 // repeats.

@@ -77,12 +77,13 @@ TEST(TerrainModel, LiesUnderTheSchoolAndRunsIntoTheFog) {
     }
 }
 
-// At every depth from where the floor starts to where it ends, it is wider than a 7 : 1 view.
+// At every depth from where the floor starts to where it ends, it is wider than a 5 : 1 view
+// (32 : 9 is 3.6 : 1).
 TEST(TerrainModel, FillsTheWidestViews) {
     const ModelFile file = ReadModelFile(AssetPath("models/Tavren.pp2"));
     const ModelMesh& mesh = file.Model.Meshes.at(0);
     const Mat4 toEye = FloorToEye();
-    const float halfViewPerDepth = std::tan(22.5f * Pi / 180.0f) * 7.0f;
+    const float halfViewPerDepth = std::tan(22.5f * Pi / 180.0f) * 5.0f;
     // The floor's rows, by their depth in tenths: the widest reach to each side.
     std::map<long, std::pair<float, float>> rows;
     for (const ModelVertex& v : mesh.Vertices) {
