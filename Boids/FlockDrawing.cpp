@@ -72,9 +72,10 @@ template <typename Draw> void DrawFish(float x, float y, float bearing, Draw&& d
     draw();
 }
 
-} // namespace
-
-void DrawFlock(TFlock& school, const SchoolView& view) {
+// Draws every fish with its slot's player through `first`, then again, in the same pose, in
+// each copy of the area where it shows there; then hands the player to `after`.
+template <typename First, typename After>
+void DrawEachFish(TFlock& school, const SchoolView& view, First&& first, After&& after) {
     std::vector<std::unique_ptr<SchoolModelPlayer>>& players = school.Players();
     for (const std::unique_ptr<TBoid>& fish : school.Fish()) {
         const int32_t slot = fish->GetModelIndex();
@@ -84,7 +85,8 @@ void DrawFlock(TFlock& school, const SchoolView& view) {
         std::unique_ptr<SchoolModelPlayer>& player = players[slot];
         const FishPlace place = PlaceOf(*fish);
         try {
-            DrawFish(place.Position.X, place.Position.Y, place.Bearing, [&] { player->Draw(); });
+            DrawFish(place.Position.X, place.Position.Y, place.Bearing,
+                     [&] { first(static_cast<size_t>(slot), *player); });
             // Where the wrapped area continues into the view, the fish again if it shows
             // there, in the same pose.
             for (const SchoolCopy& copy : view.VisibleCopies()) {
@@ -94,12 +96,35 @@ void DrawFlock(TFlock& school, const SchoolView& view) {
                     DrawFish(x, y, place.Bearing, [&] { player->DrawAgain(); });
                 }
             }
-            player->MoveOn();
+            after(*player);
         } catch (const ModelError&) {
             player.reset();
             throw;
         }
     }
+}
+
+} // namespace
+
+void DrawFlock(TFlock& school, const SchoolView& view) {
+    DrawEachFish(
+        school, view, [](size_t, SchoolModelPlayer& player) { player.Draw(); },
+        [](SchoolModelPlayer& player) { player.MoveOn(); });
+}
+
+void DrawFlockAgain(TFlock& school, const SchoolView& view) {
+    std::vector<bool> posed(school.Players().size());
+    DrawEachFish(
+        school, view,
+        [&](size_t slot, SchoolModelPlayer& player) {
+            if (posed[slot]) {
+                player.DrawAgain();
+            } else {
+                player.Draw();
+                posed[slot] = true;
+            }
+        },
+        [](SchoolModelPlayer&) {});
 }
 
 } // namespace tavren

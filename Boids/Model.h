@@ -195,7 +195,8 @@ public:
     // path it names (ModelDrawing.cpp).
     void Draw(const GlCapabilities& gl);
     // Draws it again in the pose of the last Draw, which must have come after the last
-    // Advance: the same pose seen once more elsewhere, without posing the vertices again.
+    // Advance: the same pose seen once more elsewhere, without posing the vertices again, and
+    // with the caustic frames the last Draw showed.
     void DrawAgain(const GlCapabilities& gl);
     // The drawing that defines the pixels: immediate mode, corner by corner, every corner
     // posed as it is sent.
@@ -253,6 +254,8 @@ private:
     // The sizes of the mesh lists the arrays were made from: vertices, triangles, normals.
     std::vector<std::array<size_t, 3>> ArraySource;
     std::vector<float> Pose;
+    // Each material's caustic frame when the last Draw began.
+    std::vector<int32_t> CausticFramesAtDraw;
 };
 
 } // namespace tavren

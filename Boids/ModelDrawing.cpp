@@ -53,6 +53,10 @@ void TMaterial::Apply(const GlCapabilities& gl) {
 }
 
 void TModel::Draw(const GlCapabilities& gl) {
+    CausticFramesAtDraw.resize(Materials.size());
+    for (size_t index = 0; index < Materials.size(); ++index) {
+        CausticFramesAtDraw[index] = Materials[index].CausticFrame;
+    }
     if (gl.DrawingPath == ModelDrawingPath::Corners) {
         DrawCorners(gl);
     } else {
@@ -62,7 +66,11 @@ void TModel::Draw(const GlCapabilities& gl) {
 
 void TModel::DrawAgain(const GlCapabilities& gl) {
     // The bones have not moved since the last Draw: the corners pose as they did, and the pose
-    // buffer still holds the vertices as they were posed.
+    // buffer still holds the vertices as they were posed. The caustic frames step as they did.
+    for (size_t index = 0; index < Materials.size() && index < CausticFramesAtDraw.size();
+         ++index) {
+        Materials[index].CausticFrame = CausticFramesAtDraw[index];
+    }
     if (gl.DrawingPath == ModelDrawingPath::Corners) {
         DrawCorners(gl);
     } else {
