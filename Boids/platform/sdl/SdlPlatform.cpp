@@ -317,6 +317,9 @@ bool SdlPlatform::Open(const WindowRequest& request, const MonitorLayout& layout
     }
     SDL_RaiseWindow(Views.front());
     SDL_SetWindowInputFocus(Views.front());
+    // SDL tells of the displays it found when it started (X11 without RandR); only a change
+    // from here on ends the run.
+    SDL_FlushEvent(SDL_DISPLAYEVENT);
     return true;
 }
 
