@@ -15,8 +15,7 @@ namespace tavren {
 // which would pay for the samples with its frame rate, where it offers none, and where no
 // probe context could be made (an empty renderer string).
 inline int32_t WindowSamples(int32_t asked, std::string_view renderer, bool offersMultisampling) {
-    if (asked <= 1 || renderer.empty() || !offersMultisampling ||
-        IsSoftwareRasteriser(renderer)) {
+    if (asked <= 1 || renderer.empty() || !offersMultisampling || IsSoftwareRasteriser(renderer)) {
         return 1;
     }
     return asked;

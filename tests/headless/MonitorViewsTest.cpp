@@ -91,8 +91,8 @@ MonitorRun RunOnMonitors(const std::vector<ViewSize>& sizes, int64_t frames, Sce
 size_t DifferentPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     size_t different = 0;
     for (size_t pixel = 0; pixel + 3 < a.size() && pixel + 3 < b.size(); pixel += 4) {
-        different += a[pixel] != b[pixel] || a[pixel + 1] != b[pixel + 1] ||
-                     a[pixel + 2] != b[pixel + 2];
+        different +=
+            a[pixel] != b[pixel] || a[pixel + 1] != b[pixel + 1] || a[pixel + 2] != b[pixel + 2];
     }
     return different;
 }
@@ -136,14 +136,13 @@ TEST(MonitorViewsTest, EveryOtherViewIsTheSceneAsAOneMonitorRunOfItsSizeDrawsIt)
     const MonitorRun alone = RunOnMonitors({Wide}, FrameCount, SceneParts::All);
     const size_t pixels = static_cast<size_t>(Wide.Width) * Wide.Height;
     for (size_t frame = 0; frame < alone.Pictures[0].size(); ++frame) {
-        EXPECT_LT(DifferentPixels(whole.Pictures[1][frame], alone.Pictures[0][frame]),
-                  pixels / 200)
+        EXPECT_LT(DifferentPixels(whole.Pictures[1][frame], alone.Pictures[0][frame]), pixels / 200)
             << "frame " << frame + 1;
     }
     WritePng(std::string(TAVREN_TEST_OUTPUT) + "/monitor-views-primary.png", Primary.Width,
              Primary.Height, whole.Pictures[0].back());
-    WritePng(std::string(TAVREN_TEST_OUTPUT) + "/monitor-views-second.png", Wide.Width,
-             Wide.Height, whole.Pictures[1].back());
+    WritePng(std::string(TAVREN_TEST_OUTPUT) + "/monitor-views-second.png", Wide.Width, Wide.Height,
+             whole.Pictures[1].back());
 }
 
 } // namespace
