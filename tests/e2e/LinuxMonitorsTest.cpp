@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/e2e/DummyMonitors.h"
 #include "tests/e2e/E2eSupport.h"
 #include "tests/e2e/GlxVisual.h"
 #include "tests/e2e/SceneCheck.h"
@@ -27,9 +28,8 @@ constexpr auto Deadline = 30s;
 
 const std::filesystem::path TestSource = EnvironmentValue("TAVREN_E2E_SOURCE");
 
-// DUMMY0 and DUMMY1 as the test lays them out.
-const Rectangle Left{0, 0, 1280, 1024};
-const Rectangle Right{1280, 0, 1920, 1080};
+constexpr Rectangle Left = TwoMonitorServer::Left;
+constexpr Rectangle Right = TwoMonitorServer::Right;
 
 enum class WindowManager { None, Openbox };
 
@@ -41,57 +41,32 @@ void PrintTo(WindowManager manager, std::ostream* out) {
 RgbaPicture Screenshot(const std::string& display, const std::string& name) {
     const std::filesystem::path file =
         std::filesystem::path(EnvironmentValue("TAVREN_E2E_OUTPUT")) / name;
-    const CommandResult capture = RunCommand({"import", "-window", "root", file.string()},
-                                             ProcessEnvironment::Inherited().Set("DISPLAY", display));
+    const CommandResult capture =
+        RunCommand({"import", "-window", "root", file.string()},
+                   ProcessEnvironment::Inherited().Set("DISPLAY", display));
     EXPECT_EQ(capture.ExitCode, 0) << "no screenshot " << file;
     return ReadPng(file);
 }
 
-RgbaPicture Crop(const RgbaPicture& picture, const Rectangle& area) {
-    RgbaPicture crop{area.Width, area.Height, {}};
-    for (int row = area.Y; row < area.Y + area.Height; ++row) {
-        const auto start =
-            picture.Pixels.begin() + (static_cast<ptrdiff_t>(row) * picture.Width + area.X) * 4;
-        crop.Pixels.insert(crop.Pixels.end(), start, start + area.Width * 4);
-    }
-    return crop;
-}
-
 class LinuxMonitorsTest : public testing::Test {
 protected:
-    void StartServer(const char* config) {
-        Server.emplace(TestSource / config);
-        Client.emplace(Server->DisplayName());
-    }
-
-    // A client that knows the screen as it is now: Xlib keeps the size it had when the
-    // connection opened.
-    void Reconnect() {
-        Client.reset();
-        Client.emplace(Server->DisplayName());
+    // A server with Xinerama alone.
+    void StartXineramaServer() {
+        Xorg.emplace(TestSource / "dummy-xinerama.conf");
+        Display = Xorg->DisplayName();
+        Client.emplace(Display);
     }
 
     // The RandR server with DUMMY0 left of DUMMY1, the left one primary.
     void StartTwoOutputServer() {
-        ASSERT_NO_FATAL_FAILURE(StartServer("dummy-randr.conf"));
-        ASSERT_EQ(Xrandr({"--addmode", "DUMMY1", "1920x1080"}), 0);
-        ASSERT_EQ(Xrandr({"--fb", "3200x1080", "--output", "DUMMY0", "--mode", "1280x1024", "--pos",
-                          "0x0", "--primary", "--output", "DUMMY1", "--mode", "1920x1080",
-                          "--pos", "1280x0"}),
-                  0);
-        Reconnect();
+        Monitors.emplace(TestSource, false);
+        Display = Monitors->DisplayName();
+        Client.emplace(Display);
         ASSERT_EQ(Client->ScreenRectangle(), (Rectangle{0, 0, 3200, 1080}));
     }
 
-    int Xrandr(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xrandr");
-        return RunCommand(arguments, Environment()).ExitCode;
-    }
-
     ProcessEnvironment Environment() const {
-        return ProcessEnvironment::Inherited()
-            .Set("DISPLAY", Server->DisplayName())
-            .Unset("WAYLAND_DISPLAY");
+        return ProcessEnvironment::Inherited().Set("DISPLAY", Display).Unset("WAYLAND_DISPLAY");
     }
 
     void StartWindowManager() {
@@ -162,14 +137,13 @@ protected:
     // later; fish move on each.
     void CheckEachMonitorShowsTheScene(const std::vector<Rectangle>& monitors,
                                        const std::string& name) {
-        const RgbaPicture screen = Screenshot(Server->DisplayName(), name + ".png");
+        const RgbaPicture screen = Screenshot(Display, name + ".png");
         for (const Rectangle& monitor : monitors) {
             EXPECT_TRUE(LooksLikeTheScene(Crop(screen, monitor)))
                 << "no scene on the monitor " << monitor << " in " << name;
         }
         for (const XWindow window : Windows) {
-            EXPECT_LE(VisualSamples(Server->DisplayName(), window), 1)
-                << "llvmpipe draws one sample a pixel";
+            EXPECT_LE(VisualSamples(Display, window), 1) << "llvmpipe draws one sample a pixel";
         }
     }
 
@@ -180,7 +154,9 @@ protected:
         EXPECT_EQ(exit, std::optional<int>(0));
     }
 
-    std::optional<XorgServer> Server;
+    std::optional<TwoMonitorServer> Monitors;
+    std::optional<XorgServer> Xorg;
+    std::string Display;
     std::optional<XClient> Client;
     std::optional<ChildProcess> WindowManagerProcess;
     std::optional<ChildProcess> Renderer;
@@ -238,7 +214,7 @@ TEST_F(LinuxMonitorsTest, TheSecondMonitorsPointerAndCloseRequestEndTheRun) {
 TEST_F(LinuxMonitorsTest, AMonitorTakenAwayWhileRunningEndsNothingBadly) {
     ASSERT_NO_FATAL_FAILURE(StartTwoOutputServer());
     ASSERT_NO_FATAL_FAILURE(StartRenderer({Left, Right}, {640, 512}));
-    ASSERT_EQ(Xrandr({"--output", "DUMMY1", "--off"}), 0);
+    ASSERT_EQ(Monitors->Xrandr({"--output", "DUMMY1", "--off"}), 0);
     // The run may end at the change; if it goes on, it does so drawing, and ends on Escape.
     Client->CountTitleSets(Windows.front());
     if (Client->WaitForTitleSets(2, 10s) && Renderer->IsRunning()) {
@@ -249,7 +225,7 @@ TEST_F(LinuxMonitorsTest, AMonitorTakenAwayWhileRunningEndsNothingBadly) {
 }
 
 TEST_F(LinuxMonitorsTest, XineramaWithoutRandRShowsTheSceneOnEachScreen) {
-    ASSERT_NO_FATAL_FAILURE(StartServer("dummy-xinerama.conf"));
+    ASSERT_NO_FATAL_FAILURE(StartXineramaServer());
     const Rectangle first{0, 0, 1024, 768};
     const Rectangle second{1024, 0, 800, 600};
     ASSERT_NO_FATAL_FAILURE(StartRenderer({first, second}, {512, 384}));

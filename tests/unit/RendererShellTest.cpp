@@ -1,5 +1,6 @@
 #include "Boids/RendererShell.h"
 #include "Boids/MonitorLayout.h"
+#include "Boids/Multisampling.h"
 
 #include <gtest/gtest.h>
 
@@ -383,6 +384,32 @@ TEST(MonitorLayoutTest, EveryMonitorGetsAViewThePrimaryFirst) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LayOutMonitors(c.Monitors), c.Expected) << c.What;
+    }
+}
+
+TEST(MultisamplingTest, FourSamplesOnlyWhereTheGlDrawsInHardwareAndOffersThem) {
+    const struct {
+        const char* Renderer;
+        int32_t Asked;
+        bool Offered;
+        int32_t Samples;
+    } cases[] = {
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 4, true, 4},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", 4, true, 4},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 4, true, 4},
+        {"Intel(R) UHD Graphics 620", 4, false, 1},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 4, true, 1},
+        {"softpipe", 4, true, 1},
+        {"GDI Generic", 4, true, 1},
+        {"Google SwiftShader", 4, true, 1},
+        {"Microsoft Basic Render Driver", 4, true, 1},
+        {"", 4, true, 1},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 1, true, 1},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 0, true, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WindowSamples(c.Asked, c.Renderer, c.Offered), c.Samples)
+            << '"' << c.Renderer << "\", " << c.Asked << " asked, offered " << c.Offered;
     }
 }
 
