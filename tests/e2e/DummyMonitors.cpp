@@ -6,17 +6,15 @@ namespace tavren::e2e {
 
 TwoMonitorServer::TwoMonitorServer(const std::filesystem::path& sources, bool rightIsPrimary)
     : Server(sources / "dummy-randr.conf") {
-    std::vector<std::string> layout = {"--fb",     "3200x1080", "--output", "DUMMY0",
-                                       "--mode",   "1280x1024", "--pos",    "0x0",
-                                       "--output", "DUMMY1",    "--mode",   "1920x1080",
-                                       "--pos",    "1280x0"};
+    std::vector<std::string> layout = {"--fb",      "3200x1080", "--output", "DUMMY0",   "--mode",
+                                       "1280x1024", "--pos",     "0x0",      "--output", "DUMMY1",
+                                       "--mode",    "1920x1080", "--pos",    "1280x0"};
     layout.insert(rightIsPrimary ? layout.end() : layout.begin() + 8, "--primary");
     // The last query polls the driver: until a client does, the server answers those that ask
     // for its current resources without polling (Wine) with the outputs as they were before.
     if (Xrandr({"--addmode", "DUMMY1", "1920x1080"}) != 0 || Xrandr(layout) != 0 ||
         Xrandr({"--query"}) != 0) {
-        throw std::runtime_error("xrandr could not lay out the dummy monitors on " +
-                                 DisplayName());
+        throw std::runtime_error("xrandr could not lay out the dummy monitors on " + DisplayName());
     }
 }
 
