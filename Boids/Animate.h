@@ -38,7 +38,7 @@ public:
     void Render(const GlCapabilities& gl);
     // Render's drawing alone, and the same pose drawn once more (before the next advance).
     void Draw(const GlCapabilities& gl);
-    void DrawAgain(const GlCapabilities& gl);
+    void DrawAgain(const GlCapabilities& gl, DrawnSince since = DrawnSince::Nothing);
     // Advances the model by the time since the previous call (or since the timer started)
     // times FrameRate.
     void AdvanceByTimer();

@@ -72,9 +72,11 @@ template <typename Draw> void DrawFish(float x, float y, float bearing, Draw&& d
     draw();
 }
 
-} // namespace
-
-void DrawFlock(TFlock& school, const SchoolView& view) {
+// Draws every fish that shows in the view with its slot's player through `first`, then again,
+// in the same pose, in each copy of the area where it shows there; then hands the player to
+// `after`.
+template <typename First, typename After>
+void DrawEachFish(TFlock& school, const SchoolView& view, First&& first, After&& after) {
     std::vector<std::unique_ptr<SchoolModelPlayer>>& players = school.Players();
     for (const std::unique_ptr<TBoid>& fish : school.Fish()) {
         const int32_t slot = fish->GetModelIndex();
@@ -84,13 +86,14 @@ void DrawFlock(TFlock& school, const SchoolView& view) {
         std::unique_ptr<SchoolModelPlayer>& player = players[slot];
         const FishPlace place = PlaceOf(*fish);
         // The fish where it is, then where the wrapped area continues into the view, wherever
-        // it can show: posed for the first, the same pose again for the others. A fish that
-        // shows nowhere is left out, its animation not moved on.
+        // it can show: through `first` for the first, the same pose again for the others. A
+        // fish that shows nowhere is left out, and not handed to `after`.
         bool drawn = false;
         const auto drawAt = [&](float x, float y) {
             if (view.Shows(x, y)) {
-                DrawFish(x, y, place.Bearing,
-                         [&] { drawn ? player->DrawAgain() : player->Draw(); });
+                DrawFish(x, y, place.Bearing, [&] {
+                    drawn ? player->DrawAgain() : first(static_cast<size_t>(slot), *player);
+                });
                 drawn = true;
             }
         };
@@ -101,13 +104,38 @@ void DrawFlock(TFlock& school, const SchoolView& view) {
                        SchoolView::CopyY(copy, place.Position.Y));
             }
             if (drawn) {
-                player->MoveOn();
+                after(*player);
             }
         } catch (const ModelError&) {
             player.reset();
             throw;
         }
     }
+}
+
+} // namespace
+
+void DrawFlock(TFlock& school, const SchoolView& view) {
+    DrawEachFish(
+        school, view, [](size_t, SchoolModelPlayer& player) { player.Draw(); },
+        [](SchoolModelPlayer& player) { player.MoveOn(); });
+}
+
+void DrawFlockAgain(TFlock& school, const SchoolView& view) {
+    // Nothing moves on in this view: a slot's model is posed where it is first drawn here, and
+    // drawn again in that pose while no other model has been drawn since.
+    size_t last = school.Players().size();
+    DrawEachFish(
+        school, view,
+        [&](size_t slot, SchoolModelPlayer& player) {
+            if (slot == last) {
+                player.DrawAgain();
+            } else {
+                player.Draw();
+                last = slot;
+            }
+        },
+        [](SchoolModelPlayer&) {});
 }
 
 } // namespace tavren

@@ -37,4 +37,9 @@ std::unique_ptr<TFlock> CreateFlock(const SchoolSetup& setup, const ModelTexture
 // whose model fails while playing is taken out of its slot, and its error passes to the caller.
 void DrawFlock(TFlock& school, const SchoolView& view = {});
 
+// Draws the school once more, as another view sees it, after DrawFlock: every fish where it
+// is, with its copies, each slot's model in the pose it has now (posed once, for the first fish
+// of the slot), moving no animation on.
+void DrawFlockAgain(TFlock& school, const SchoolView& view);
+
 } // namespace tavren

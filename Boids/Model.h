@@ -162,6 +162,9 @@ struct MeshArrays {
     uint32_t LastVertex = 0;
 };
 
+// What was drawn since a model's last drawing, when it is drawn again in the same pose.
+enum class DrawnSince { Nothing, Others };
+
 class TModel {
 public:
     // Materials load their textures with loadTexture.
@@ -195,9 +198,11 @@ public:
     // path it names (ModelDrawing.cpp).
     void Draw(const GlCapabilities& gl);
     // Draws it again in the pose of the last Draw, which must have come after the last
-    // Advance, with nothing else drawn since: the same pose seen once more elsewhere, without
-    // posing the vertices again or applying again the material the GL still holds.
-    void DrawAgain(const GlCapabilities& gl);
+    // Advance: the same pose seen once more elsewhere, without posing the vertices again, and
+    // with the caustic frames the last Draw showed. Right after the last Draw or DrawAgain
+    // (DrawnSince::Nothing) the material the GL still holds is not applied again; after other
+    // drawing (DrawnSince::Others) every material is.
+    void DrawAgain(const GlCapabilities& gl, DrawnSince since = DrawnSince::Nothing);
     // The drawing that defines the pixels: immediate mode, corner by corner, every corner
     // posed as it is sent.
     void DrawCorners(const GlCapabilities& gl, bool again = false);
@@ -257,8 +262,12 @@ private:
     // The sizes of the mesh lists the arrays were made from: vertices, triangles, normals.
     std::vector<std::array<size_t, 3>> ArraySource;
     std::vector<float> Pose;
-    // The material this model's drawing applied last (nullptr: none, or texturing off).
+    // The material this model's drawing applied last (nullptr: texturing off), while the GL
+    // holds it.
     const TMaterial* LastApplied = nullptr;
+    bool AppliedHeld = false;
+    // Each material's caustic frame when the last Draw began.
+    std::vector<int32_t> CausticFramesAtDraw;
 };
 
 } // namespace tavren

@@ -53,6 +53,10 @@ void TMaterial::Apply(const GlCapabilities& gl) {
 }
 
 void TModel::Draw(const GlCapabilities& gl) {
+    CausticFramesAtDraw.resize(Materials.size());
+    for (size_t index = 0; index < Materials.size(); ++index) {
+        CausticFramesAtDraw[index] = Materials[index].CausticFrame;
+    }
     if (gl.DrawingPath == ModelDrawingPath::Corners) {
         DrawCorners(gl);
     } else {
@@ -60,9 +64,16 @@ void TModel::Draw(const GlCapabilities& gl) {
     }
 }
 
-void TModel::DrawAgain(const GlCapabilities& gl) {
+void TModel::DrawAgain(const GlCapabilities& gl, DrawnSince since) {
+    if (since == DrawnSince::Others) {
+        AppliedHeld = false;
+    }
     // The bones have not moved since the last Draw: the corners pose as they did, and the pose
-    // buffer still holds the vertices as they were posed.
+    // buffer still holds the vertices as they were posed. The caustic frames step as they did.
+    for (size_t index = 0; index < Materials.size() && index < CausticFramesAtDraw.size();
+         ++index) {
+        Materials[index].CausticFrame = CausticFramesAtDraw[index];
+    }
     if (gl.DrawingPath == ModelDrawingPath::Corners) {
         DrawCorners(gl, true);
     } else {
@@ -72,7 +83,7 @@ void TModel::DrawAgain(const GlCapabilities& gl) {
 
 void TModel::ApplyMeshMaterial(size_t mesh, const GlCapabilities& gl, bool again) {
     TMaterial* material = MeshMaterial(mesh);
-    if (again && material == LastApplied) {
+    if (again && AppliedHeld && material == LastApplied) {
         return; // the GL holds it still
     }
     if (material != nullptr) {
@@ -81,6 +92,7 @@ void TModel::ApplyMeshMaterial(size_t mesh, const GlCapabilities& gl, bool again
         glDisable(GL_TEXTURE_2D);
     }
     LastApplied = material;
+    AppliedHeld = true;
 }
 
 void TModel::DrawCorners(const GlCapabilities& gl, bool again) {
@@ -193,10 +205,10 @@ void TAnimate::Draw(const GlCapabilities& gl) {
     glPopMatrix();
 }
 
-void TAnimate::DrawAgain(const GlCapabilities& gl) {
+void TAnimate::DrawAgain(const GlCapabilities& gl, DrawnSince since) {
     glPushMatrix();
     glRotatef(90.0f, 1.0f, 0.0f, 0.0f);
-    AnimModel->DrawAgain(gl);
+    AnimModel->DrawAgain(gl, since);
     glPopMatrix();
 }
 

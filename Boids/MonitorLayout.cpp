@@ -21,13 +21,11 @@ MonitorLayout LayOutMonitors(const std::vector<Monitor>& monitors) {
     }
     const auto primary = std::find_if(usable.begin(), usable.end(),
                                       [](const Monitor& monitor) { return monitor.Primary; });
-    MonitorLayout layout{primary != usable.end() ? primary->Area : usable.front().Area, {}};
+    MonitorLayout layout{{primary != usable.end() ? primary->Area : usable.front().Area}};
     for (const Monitor& monitor : usable) {
-        const bool known = monitor.Area == layout.Renderer ||
-                           std::find(layout.Covers.begin(), layout.Covers.end(), monitor.Area) !=
-                               layout.Covers.end();
-        if (!known) {
-            layout.Covers.push_back(monitor.Area);
+        if (std::find(layout.Views.begin(), layout.Views.end(), monitor.Area) ==
+            layout.Views.end()) {
+            layout.Views.push_back(monitor.Area);
         }
     }
     return layout;

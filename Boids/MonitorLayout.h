@@ -1,5 +1,5 @@
-// The screen as the renderer sees it: monitors on one virtual screen, and which of them the
-// renderer's window covers and which are blacked out.
+// The screen as the renderer sees it: monitors on one virtual screen, and the views of the scene
+// that the renderer shows on them.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +24,18 @@ struct Monitor {
 };
 
 struct MonitorLayout {
-    ScreenRect Renderer;
-    // The other monitors, each covered by a plain black window while the renderer runs.
-    std::vector<ScreenRect> Covers;
+    // One view of the scene per monitor, each in a window of its own over the monitor's area.
+    // The first is the primary monitor's: it is drawn first, and the run's frames are paced by
+    // it.
+    std::vector<ScreenRect> Views;
 
     bool operator==(const MonitorLayout&) const = default;
 };
 
-// The renderer takes the primary monitor (the first one when none is marked primary); every
-// other monitor with an area of its own gets a cover. Monitors without area and copies of the
-// renderer's rectangle (mirrored displays) get none. Without any monitor the layout is empty.
+// The primary monitor (the first one when none is marked primary) gets the first view; every
+// other monitor with an area of its own gets one after it, in the order listed. Monitors
+// without area and copies of an area already shown (mirrored displays) get none. Without any
+// monitor the layout is empty.
 MonitorLayout LayOutMonitors(const std::vector<Monitor>& monitors);
 
 } // namespace tavren

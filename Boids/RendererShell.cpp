@@ -8,6 +8,8 @@ namespace {
 
 constexpr char RendererTitle[] = "Tavren_Quorin";
 constexpr int32_t TitleResetMilliseconds = 1000;
+// Where the GL draws in hardware: smooth edges and whole thin fins.
+constexpr int32_t RendererSamples = 4;
 
 size_t KeySlot(RendererKey key) {
     return static_cast<size_t>(key);
@@ -16,7 +18,7 @@ size_t KeySlot(RendererKey key) {
 } // namespace
 
 WindowRequest RendererWindowRequest() {
-    return {RendererTitle, TitleResetMilliseconds, SurfaceRequest{}};
+    return {RendererTitle, TitleResetMilliseconds, SurfaceRequest{.Samples = RendererSamples}};
 }
 
 void RendererShell::RunRenderer() {
@@ -33,8 +35,7 @@ void RendererShell::RunRenderer() {
         if (Platform.PollEvent()) {
             continue;
         }
-        Scene.DrawScene();
-        Platform.SwapBuffers();
+        DrawFrame();
         if (FrameEndsRun()) {
             break;
         }
@@ -53,6 +54,20 @@ void RendererShell::RunRenderer() {
     Scene.FreeScene();
 }
 
+void RendererShell::DrawFrame() {
+    Scene.DrawScene();
+    Platform.SwapBuffers();
+    if (Views < 2) {
+        return;
+    }
+    for (size_t view = 1; view < Views; ++view) {
+        Platform.SelectView(view);
+        Scene.DrawView(view);
+        Platform.SwapBuffers();
+    }
+    Platform.SelectView(0);
+}
+
 bool RendererShell::FrameEndsRun() {
     if (Settings.Cursor == nullptr) {
         return false;
@@ -66,12 +81,19 @@ bool RendererShell::FrameEndsRun() {
 
 bool RendererShell::OpenRendererWindow() {
     const MonitorLayout layout = LayOutMonitors(Platform.Monitors());
-    WindowWidth = layout.Renderer.Width;
-    WindowHeight = layout.Renderer.Height;
+    if (layout.Views.empty()) {
+        return false;
+    }
+    WindowWidth = layout.Views.front().Width;
+    WindowHeight = layout.Views.front().Height;
     if (!Platform.Open(Settings.Window, layout, *this)) {
         return false;
     }
+    Views = layout.Views.size();
     Scene.ResizeScene(WindowWidth, WindowHeight);
+    for (size_t view = 1; view < Views; ++view) {
+        Scene.ResizeView(view, layout.Views[view].Width, layout.Views[view].Height);
+    }
     Scene.SetUpScene(Platform.GlProcedures());
     return true;
 }
@@ -86,7 +108,11 @@ void RendererShell::OnRendererEvent(const RendererEvent& event) {
         QuitPosted = true;
         break;
     case RendererEvent::Kind::Resized:
-        Scene.ResizeScene(event.Width, event.Height);
+        if (event.View == 0) {
+            Scene.ResizeScene(event.Width, event.Height);
+        } else {
+            Scene.ResizeView(event.View, event.Width, event.Height);
+        }
         break;
     case RendererEvent::Kind::KeyDown:
     case RendererEvent::Kind::KeyUp:

@@ -7,6 +7,7 @@
 #include "RendererPlatform.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -18,15 +19,24 @@ class SceneHooks {
 public:
     virtual ~SceneHooks() = default;
 
+    // The size of the first view, the primary monitor's.
     virtual void ResizeScene(int32_t width, int32_t height) = 0;
+    // The size of another view (1, 2, ...: the other monitors', in the layout's order). It
+    // touches no GL state: the view's own drawing sets it.
+    virtual void ResizeView(size_t view, int32_t width, int32_t height) = 0;
     // Called once, with the context current; `glProcedures` finds its entry points.
     virtual void SetUpScene(GlProcLoader glProcedures) = 0;
+    // Steps the school and draws the frame in the first view.
     virtual void DrawScene() = 0;
+    // Draws the frame DrawScene drew once more, as another view sees it, stepping and moving
+    // on nothing: called for each other view in turn after DrawScene, with its window selected.
+    virtual void DrawView(size_t view) = 0;
     // Frees the school, then the terrain player; called after the context is gone.
     virtual void FreeScene() = 0;
 };
 
-// The renderer's own window: its title, set again every second, and its surface.
+// The renderer's own windows: the title, set again every second, and the surface (4 samples a
+// pixel where they pay).
 WindowRequest RendererWindowRequest();
 
 // How a run goes, as its main decides it.
@@ -47,7 +57,7 @@ public:
 
     // The whole run. The program exits with code 0 whatever happens here.
     void RunRenderer();
-    // Lays out the monitors, opens the window and sets up the scene.
+    // Lays out the monitors, opens a window per view and sets up the scene.
     bool OpenRendererWindow();
     void CloseRendererWindow();
     // The window procedure's part: what an event of the platform does to the run.
@@ -56,11 +66,16 @@ public:
     // True when the run is over after a frame: Escape held, or the cursor moved more than
     // 30 pixels from its start on both axes.
     bool FrameEndsRun();
+    // The frame in every view: the first, then each other with its window selected, each shown
+    // once drawn; the first view's window is selected again at the end.
+    void DrawFrame();
 
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;
     std::array<bool, RendererKeyCount> KeyIsDown{};
     ScreenPoint StartCursorPos;
+    // The views the windows show, one per monitor.
+    size_t Views = 0;
 
 private:
     RendererPlatform& Platform;

@@ -75,18 +75,36 @@ void RendererScene::DrawBackground() const {
     glPopMatrix();
 }
 
+void RendererScene::ApplyView(const ViewSize& view) const {
+    glViewport(0, 0, view.Width, view.Height);
+    const ViewAngles angles = ViewAnglesFor(view.Width, view.Height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(angles.FovY, angles.Aspect, NearPlane, FarPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
 void RendererScene::ResizeScene(int32_t width, int32_t height) {
     if (height == 0) {
         height = 1;
     }
-    glViewport(0, 0, width, height);
-    const ViewAngles view = ViewAnglesFor(width, height);
-    SchoolInView = SchoolView(view);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(view.FovY, view.Aspect, NearPlane, FarPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    Views.front() = {width, height, SchoolView(ViewAnglesFor(width, height))};
+    ApplyView(Views.front());
+}
+
+void RendererScene::ResizeView(size_t view, int32_t width, int32_t height) {
+    if (view == 0) {
+        ResizeScene(width, height);
+        return;
+    }
+    if (height == 0) {
+        height = 1;
+    }
+    if (Views.size() <= view) {
+        Views.resize(view + 1);
+    }
+    Views[view] = {width, height, SchoolView(ViewAnglesFor(width, height))};
 }
 
 void RendererScene::SetUpScene(GlProcLoader glProcedures) {
@@ -147,6 +165,24 @@ void RendererScene::SetUpScene(GlProcLoader glProcedures) {
 }
 
 void RendererScene::DrawScene() {
+    // Another view's drawing has set its own viewport and projection since.
+    if (Views.size() > 1) {
+        ApplyView(Views.front());
+    }
+    DrawSeenFrom(0);
+}
+
+void RendererScene::DrawView(size_t view) {
+    if (view == 0 || view >= Views.size()) {
+        return;
+    }
+    ApplyView(Views[view]);
+    DrawSeenFrom(view);
+}
+
+void RendererScene::DrawSeenFrom(size_t view) {
+    // The first view steps the school and moves the fish on; the others show what it drew.
+    const bool first = view == 0;
     SceneProfile* const profile = Inputs.Profile;
     ClockSource& clock = *Inputs.Clock;
     double since = profile != nullptr ? ClockSeconds(clock) : 0;
@@ -159,11 +195,17 @@ void RendererScene::DrawScene() {
     glPushMatrix();
     glRotatef(SchoolTiltDegrees, 1.0f, 0.0f, 0.0f);
     if (SceneSchool) {
-        SceneSchool->Update();
-        EndPart(profile, &SceneProfile::SimulationSeconds, clock, since);
+        if (first) {
+            SceneSchool->Update();
+            EndPart(profile, &SceneProfile::SimulationSeconds, clock, since);
+        }
         try {
             if (Includes(Inputs.Parts, SceneParts::School)) {
-                DrawFlock(*SceneSchool, SchoolInView);
+                if (first) {
+                    DrawFlock(*SceneSchool, Views[view].School);
+                } else {
+                    DrawFlockAgain(*SceneSchool, Views[view].School);
+                }
             }
         } catch (const ModelError& error) {
             ReportModelFailure(error);
@@ -189,7 +231,14 @@ void RendererScene::DrawScene() {
         glScalef(TerrainScale, TerrainScale, TerrainScale);
         glColor3f(1.0f, 1.0f, 1.0f);
         try {
-            SceneTerrain->Render(Gl);
+            if (first) {
+                SceneTerrain->Draw(Gl);
+            } else {
+                SceneTerrain->DrawAgain(Gl, DrawnSince::Others);
+            }
+            if (view + 1 == Views.size()) {
+                SceneTerrain->AdvanceByTimer();
+            }
         } catch (const ModelError& error) {
             SceneTerrain.reset();
             ReportModelFailure(error);
@@ -198,7 +247,7 @@ void RendererScene::DrawScene() {
     // The caustic unit, left active by the terrain, is switched off for the next frame's fish.
     glDisable(GL_TEXTURE_2D);
     EndPart(profile, &SceneProfile::TerrainDrawingSeconds, clock, since);
-    if (profile != nullptr) {
+    if (profile != nullptr && first) {
         ++profile->Frames;
     }
 }

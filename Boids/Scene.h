@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavren {
 
@@ -77,12 +78,21 @@ public:
     // Called whenever the client size is set. A height of 0 is treated as 1. Views narrower
     // than 4 : 3 keep the width of a 4 : 3 view and open upward and downward instead.
     void ResizeScene(int32_t width, int32_t height) override;
+    // Another monitor's view, seen as a one-monitor run of its size sees the scene; the
+    // viewport and projection are set when it is drawn.
+    void ResizeView(size_t view, int32_t width, int32_t height) override;
     // Called once, with the context current, after the first ResizeScene: finds what the
     // context offers through glProcedures, then sets up. A model that cannot be read is
     // reported and left out; the rest of the scene is drawn.
     void SetUpScene(GlProcLoader glProcedures) override;
-    // Called once per frame; the shell swaps the buffers afterwards.
+    // Called once per frame; the shell swaps the buffers afterwards. The school steps, the
+    // fish are drawn moving their animation on as the first view draws them, and the sea
+    // floor shows the next caustic frame.
     void DrawScene() override;
+    // The frame once more in another view: the school where it is, the fish and the floor in
+    // the poses they have, the caustic frame the first view showed. The floor's animation
+    // moves on after the last view.
+    void DrawView(size_t view) override;
     // Frees the school, then the terrain player.
     void FreeScene() override;
 
@@ -97,11 +107,24 @@ public:
     const GlCapabilities& Capabilities() const { return Gl; }
 
 private:
+    // A view's size and what of the school's wrapped area it shows.
+    struct ViewSize {
+        int32_t Width = 0;
+        int32_t Height = 0;
+        SchoolView School;
+    };
+
+    // Sets the viewport and the projection of a view.
+    void ApplyView(const ViewSize& view) const;
+    // The frame as view `view` sees it (the first steps the school and moves the fish on);
+    // after the last view the floor's animation moves on.
+    void DrawSeenFrom(size_t view);
     void DrawBackground() const;
 
     SceneInputs Inputs;
     GlCapabilities Gl;
-    SchoolView SchoolInView;
+    // The first is the primary monitor's view.
+    std::vector<ViewSize> Views{1};
     std::unique_ptr<TFlock> SceneSchool;
     std::unique_ptr<TAnimate> SceneTerrain;
     TextureName BackgroundTexture = 0;

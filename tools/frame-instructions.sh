@@ -7,18 +7,24 @@
 #   tools/frame-instructions.sh TAVREN_TOOL DATA_FOLDER [SIZE] [FISH] [FRAMES]
 #
 # Draws 2 and 2 + FRAMES frames (default 10) at SIZE (1280x1024) with FISH + 1 fish (100) and
-# prints the difference divided by FRAMES.
+# prints the difference divided by FRAMES. SIZE may name several monitors, separated by commas
+# (1280x1024,1920x1080), the first the primary.
 set -euo pipefail
 tool=$1
 data=$2
 size=${3:-1280x1024}
 fish=${4:-100}
 frames=${5:-10}
+sizes=()
+IFS=, read -ra monitors <<<"$size"
+for monitor in "${monitors[@]}"; do
+  sizes+=(--size "$monitor")
+done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 count() {
   LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file="$scratch/out" "$tool" render \
-    --data "$data" --fish "$fish" --size "$size" --frames "$1" --fps 60 --seed 1 \
+    --data "$data" --fish "$fish" "${sizes[@]}" --frames "$1" --fps 60 --seed 1 \
     --out "$scratch/frame.png" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 few=$(count 2)

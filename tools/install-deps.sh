@@ -10,7 +10,7 @@ set -euo pipefail
 linux=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libegl-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-mesa0
-  libjpeg62-turbo-dev libpng-dev
+  libjpeg62-turbo-dev libpng-dev libxinerama-dev
   dpkg-dev file x11-utils
 )
 windows=(
@@ -22,6 +22,7 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   wine wine64 icoutils
   xvfb xdotool imagemagick libxfixes-dev libxss-dev x11-xserver-utils libxml2-utils
+  xserver-xorg-core xserver-xorg-video-dummy openbox
   xscreensaver xscreensaver-gl xfonts-base
   sox libsox-fmt-mp3 lame gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-ipafont-gothic

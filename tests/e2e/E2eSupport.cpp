@@ -279,38 +279,56 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(FolderPath, ignored);
 }
 
-XvfbServer::XvfbServer(int width, int height) {
+namespace {
+
+// Starts an X server with `arguments` after its program name and "-displayfd N", and returns
+// the display it took once it accepts clients.
+std::string StartXServer(std::optional<ChildProcess>& server, const std::string& program,
+                         const std::vector<std::string>& arguments) {
     Pipe displayNumber = MakePipe();
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    // What Xvfb says goes to a file of its own, read back only when it fails to start: a
+    // What the server says goes to a file of its own, read back only when it fails to start: a
     // working server still complains about each display number it found taken.
-    const FileDescriptor log(memfd_create("Xvfb", MFD_CLOEXEC));
+    const FileDescriptor log(memfd_create(program.c_str(), MFD_CLOEXEC));
     const int numberFd = displayNumber.WriteEnd.Get();
     ChildDescriptors descriptors;
     descriptors.Output = log.Get();
     descriptors.Error = log.Get();
     descriptors.Kept = {numberFd};
-    Server.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(numberFd),
-                                            "-noreset", "-nolisten", "tcp", "-screen", "0", screen},
-                   ProcessEnvironment::Inherited(), descriptors);
+    std::vector<std::string> command{program, "-displayfd", std::to_string(numberFd)};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    server.emplace(command, ProcessEnvironment::Inherited(), descriptors);
     displayNumber.WriteEnd.Close();
 
-    // Xvfb writes the number once it accepts clients.
+    // The server writes the number once it accepts clients.
     std::string reply;
     const auto numberWritten = [&] { return reply.find('\n') != std::string::npos; };
     WaitUntil(
         [&] {
             ReadAvailable(displayNumber.ReadEnd, reply);
-            return numberWritten() || !Server->IsRunning();
+            return numberWritten() || !server->IsRunning();
         },
         30s);
     if (!numberWritten()) {
         std::string said;
         lseek(log.Get(), 0, SEEK_SET);
         ReadAvailable(log, said);
-        throw std::runtime_error("Xvfb did not report a display number:\n" + said);
+        throw std::runtime_error(program + " did not report a display number:\n" + said);
     }
-    Name = ":" + reply.substr(0, reply.find('\n'));
+    return ":" + reply.substr(0, reply.find('\n'));
+}
+
+} // namespace
+
+XvfbServer::XvfbServer(int width, int height) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    Name = StartXServer(Server, "Xvfb", {"-noreset", "-nolisten", "tcp", "-screen", "0", screen});
+}
+
+XorgServer::XorgServer(const std::filesystem::path& config) : Folder("tavren-e2e-xorg") {
+    Name =
+        StartXServer(Server, "Xorg",
+                     {"-config", config.string(), "-logfile", (Folder.Path() / "Xorg.log").string(),
+                      "-noreset", "-nolisten", "tcp", "-novtswitch", "-sharevts"});
 }
 
 WinePrefix::WinePrefix(const std::string& displayName) : Folder("tavren-e2e-wine") {

@@ -115,6 +115,22 @@ private:
     std::string Name;
 };
 
+// A private Xorg server on a free display number, with the configuration file given (the
+// dummy video driver's, for monitors without hardware); its log in a folder of its own. It
+// does not reset when its last client leaves.
+class XorgServer {
+public:
+    explicit XorgServer(const std::filesystem::path& config);
+
+    // ":N", for DISPLAY.
+    const std::string& DisplayName() const { return Name; }
+
+private:
+    TemporaryFolder Folder;
+    std::optional<ChildProcess> Server;
+    std::string Name;
+};
+
 // A Wine prefix of its own in a temporary folder, with a home folder and a Unix temporary
 // folder of its own next to it, so that nothing outside the folder is written. Making one runs
 // `wineboot -i` (tens of seconds); copying one that was kept takes a second or two. Dropping it

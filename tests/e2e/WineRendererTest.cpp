@@ -1,6 +1,7 @@
 // The Windows renderer under Wine, each case on a private Xvfb display. The Wine prefix is made
 // once for the whole run (that takes most of its time) and its processes are ended after each
 // case, so that the next case starts Wine afresh on its own display.
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,9 @@
 #include <unistd.h>
 
 #include "Boids/Settings.h"
+#include "tests/e2e/DummyMonitors.h"
 #include "tests/e2e/RendererRun.h"
+#include "tests/e2e/SceneCheck.h"
 #include "tests/e2e/WineRun.h"
 
 namespace tavren::e2e {
@@ -175,6 +178,78 @@ TEST_P(WineRendererExitTest, EndsWithExitCodeZeroOnlyWhenMeantTo) {
 
 INSTANTIATE_TEST_SUITE_P(UserActions, WineRendererExitTest, testing::ValuesIn(ExitCases),
                          ExitCaseName);
+
+// Two monitors of different sizes on Xorg's dummy driver, the right one primary, so that Windows
+// programs see the left one at negative x. Wine reports both; a window of the renderer covers
+// each exactly, with one sample a pixel under llvmpipe, each shows the scene, and a move of the
+// mouse ends the run.
+TEST(WineMonitorsTest, EveryMonitorShowsTheSceneAndAMouseMoveEndsTheRun) {
+    using namespace std::chrono_literals;
+    WinePrefix* prefix = WineRun::Prefix();
+    ASSERT_TRUE(prefix) << WineRun::Error();
+    const TwoMonitorServer monitors(EnvironmentValue("TAVREN_E2E_SOURCE"), true);
+    const ProcessEnvironment environment =
+        prefix->ProgramEnvironment(monitors.DisplayName())
+            .Set("TAVREN_DATA", "Z:" + EnvironmentValue("TAVREN_E2E_DATA"));
+    // The helper's answer, its lines without Windows' carriage returns.
+    auto helper = [&](const std::vector<std::string>& arguments) {
+        std::vector<std::string> command{"wine", Helper.string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        CommandResult result = RunCommand(command, environment);
+        EXPECT_EQ(result.ExitCode, 0) << "helper " << arguments.front();
+        std::erase(result.Output, '\r');
+        return result.Output;
+    };
+    // left top right bottom, as Windows sees them: the primary at the origin.
+    ASSERT_EQ(helper({"monitors"}), "0 0 1920 1080 1\n-1280 0 0 1024 0\n");
+
+    XClient client(monitors.DisplayName());
+    const Point start{2240, 540};
+    client.MovePointer(start);
+    ChildProcess renderer({"wine", RendererProgram.string()}, environment);
+    std::vector<XWindow> windows;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            windows = client.FindWindows(RendererTitle);
+            return windows.size() == 2 && client.IsShown(windows[0]) && client.IsShown(windows[1]);
+        },
+        60s))
+        << "no two windows titled " << RendererTitle;
+    client.CountTitleSets(windows.front());
+    ASSERT_TRUE(client.WaitForTitleSets(1, 30s)) << "the message loop did not start";
+
+    // Each window over its monitor, with the samples its pixel format has and the frames drawn.
+    std::istringstream listed(helper({"windows", RendererTitle}));
+    std::vector<std::string> areas;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int samples = 0;
+    long frames = 0;
+    while (listed >> left >> top >> right >> bottom >> samples >> frames) {
+        areas.push_back(std::to_string(left) + " " + std::to_string(top) + " " +
+                        std::to_string(right) + " " + std::to_string(bottom));
+        EXPECT_EQ(samples, 1) << "llvmpipe draws one sample a pixel";
+        EXPECT_GT(frames, 0);
+    }
+    std::sort(areas.begin(), areas.end());
+    EXPECT_EQ(areas, (std::vector<std::string>{"-1280 0 0 1024", "0 0 1920 1080"}));
+
+    const std::filesystem::path file =
+        std::filesystem::path(EnvironmentValue("TAVREN_E2E_OUTPUT")) / "wine-two-monitors.png";
+    ASSERT_EQ(
+        RunCommand({"import", "-window", "root", file.string()}, monitors.Environment()).ExitCode,
+        0);
+    const RgbaPicture screen = ReadPng(file);
+    for (const Rectangle& monitor : {TwoMonitorServer::Left, TwoMonitorServer::Right}) {
+        EXPECT_TRUE(LooksLikeTheScene(Crop(screen, monitor))) << "no scene on " << monitor;
+    }
+
+    client.MovePointer(start + Point{31, 31});
+    EXPECT_EQ(renderer.WaitForExit(30s), std::optional<int>(0));
+    prefix->StopProcesses();
+}
 
 } // namespace
 } // namespace tavren::e2e

@@ -1,5 +1,6 @@
 #include "Boids/RendererShell.h"
 #include "Boids/MonitorLayout.h"
+#include "Boids/Multisampling.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,8 @@ class FakePlatform final : public RendererPlatform, public RendererCursor, publi
 public:
     std::vector<std::string> Calls;
     std::deque<ScriptStep> Script;
+    // One monitor, the primary, unless a test gives more.
+    std::vector<Monitor> MonitorList = {{Primary, true}};
     bool OpenFails = false;
     bool RanOutOfScript = false;
     int Frames = 0;
@@ -65,23 +68,24 @@ public:
 
     std::vector<Monitor> Monitors() override {
         Record("Monitors");
-        return {{Other, false}, {Primary, true}};
+        return MonitorList;
     }
     bool Open(const WindowRequest& request, const MonitorLayout& layout,
               RendererEventSink& events) override {
-        std::string covers;
-        for (const ScreenRect& cover : layout.Covers) {
-            covers += " " + Text(cover);
+        std::string views;
+        for (const ScreenRect& view : layout.Views) {
+            views += (views.empty() ? "" : ", ") + Text(view);
         }
         const SurfaceRequest& surface = request.Surface;
-        Record("Open " + Text(layout.Renderer) + ", covers" + covers + ", \"" + request.Title +
-               "\" reset every " + std::to_string(request.TitleResetMilliseconds) + " ms, " +
+        Record("Open " + views + ", \"" + request.Title + "\" reset every " +
+               std::to_string(request.TitleResetMilliseconds) + " ms, " +
                std::to_string(surface.ColourBits) + "/" + std::to_string(surface.DepthBits) + "/" +
                std::to_string(surface.Samples));
         Events = &events;
         return !OpenFails;
     }
     void Close() override { Record("Close"); }
+    void SelectView(size_t view) override { Record("Select " + std::to_string(view)); }
     bool PollEvent() override {
         if (Script.empty()) {
             RanOutOfScript = true;
@@ -119,6 +123,10 @@ public:
     void ResizeScene(int32_t width, int32_t height) override {
         Record("Resize " + std::to_string(width) + "x" + std::to_string(height));
     }
+    void ResizeView(size_t view, int32_t width, int32_t height) override {
+        Record("Resize view " + std::to_string(view) + " " + std::to_string(width) + "x" +
+               std::to_string(height));
+    }
     void SetUpScene(GlProcLoader glProcedures) override {
         Record(glProcedures == GlProcedures() ? "SetUpScene" : "SetUpScene elsewhere");
     }
@@ -126,6 +134,7 @@ public:
         ++Frames;
         Record("Draw");
     }
+    void DrawView(size_t view) override { Record("Draw view " + std::to_string(view)); }
     void FreeScene() override { Record("FreeScene"); }
 
     // The clock, moved on by each frame and each wait.
@@ -161,8 +170,7 @@ protected:
 
     const std::vector<std::string> OpeningCalls = {
         "Monitors",
-        "Open 1024x768 at -1024,0, covers 1920x1080 at 0,0, \"Tavren_Quorin\" reset every 1000 "
-        "ms, 32/16/1",
+        "Open 1024x768 at -1024,0, \"Tavren_Quorin\" reset every 1000 ms, 32/16/4",
         "Resize 1024x768",
         "SetUpScene",
         "CursorPosition",
@@ -346,33 +354,101 @@ TEST(FramePacerTest, ALateFrameIsNotMadeUpFor) {
     EXPECT_NEAR(pacer.WaitAfterFrame(1.052), 0.008, 1e-9);
 }
 
-TEST(MonitorLayoutTest, TheRendererTakesThePrimaryMonitorAndTheOthersAreCovered) {
+TEST(MonitorLayoutTest, EveryMonitorGetsAViewThePrimaryFirst) {
     struct Case {
         const char* What;
         std::vector<Monitor> Monitors;
         MonitorLayout Expected;
     };
     const Case cases[] = {
-        {"one monitor", {{{0, 0, 1920, 1080}, true}}, {{0, 0, 1920, 1080}, {}}},
+        {"one monitor", {{{0, 0, 1920, 1080}, true}}, {{{0, 0, 1920, 1080}}}},
         {"primary second, the other left of it at negative x",
          {{{-1280, 0, 1280, 1024}, false}, {{0, 0, 2560, 1440}, true}},
-         {{0, 0, 2560, 1440}, {{-1280, 0, 1280, 1024}}}},
+         {{{0, 0, 2560, 1440}, {-1280, 0, 1280, 1024}}}},
         {"primary not at the origin, mixed sizes, one above",
          {{{0, 0, 1024, 768}, false},
           {{1024, -200, 3840, 2160}, true},
           {{1024, -1280, 1024, 1080}, false}},
-         {{1024, -200, 3840, 2160}, {{0, 0, 1024, 768}, {1024, -1280, 1024, 1080}}}},
+         {{{1024, -200, 3840, 2160}, {0, 0, 1024, 768}, {1024, -1280, 1024, 1080}}}},
         {"none marked primary: the first",
          {{{-1920, 0, 1920, 1080}, false}, {{0, 0, 1920, 1080}, false}},
-         {{-1920, 0, 1920, 1080}, {{0, 0, 1920, 1080}}}},
-        {"a mirrored copy and an empty one",
-         {{{0, 0, 1920, 1080}, true}, {{0, 0, 1920, 1080}, false}, {{1920, 0, 0, 0}, false}},
-         {{0, 0, 1920, 1080}, {}}},
+         {{{-1920, 0, 1920, 1080}, {0, 0, 1920, 1080}}}},
+        {"a mirrored copy of the primary, one of another monitor, and an empty one",
+         {{{0, 0, 1920, 1080}, true},
+          {{1920, 0, 1280, 1024}, false},
+          {{0, 0, 1920, 1080}, false},
+          {{1920, 0, 1280, 1024}, false},
+          {{3200, 0, 0, 0}, false}},
+         {{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}}},
         {"no monitor reported", {}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LayOutMonitors(c.Monitors), c.Expected) << c.What;
     }
+}
+
+TEST(MultisamplingTest, FourSamplesOnlyWhereTheGlDrawsInHardwareAndOffersThem) {
+    const struct {
+        const char* Renderer;
+        int32_t Asked;
+        bool Offered;
+        int32_t Samples;
+    } cases[] = {
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 4, true, 4},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", 4, true, 4},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 4, true, 4},
+        {"Intel(R) UHD Graphics 620", 4, false, 1},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 4, true, 1},
+        {"softpipe", 4, true, 1},
+        {"GDI Generic", 4, true, 1},
+        {"Google SwiftShader", 4, true, 1},
+        {"Microsoft Basic Render Driver", 4, true, 1},
+        {"", 4, true, 1},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 1, true, 1},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 0, true, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WindowSamples(c.Asked, c.Renderer, c.Offered), c.Samples)
+            << '"' << c.Renderer << "\", " << c.Asked << " asked, offered " << c.Offered;
+    }
+}
+
+TEST(RendererShellViewsTest, EachFrameStepsOnceInTheFirstViewAndShowsEveryView) {
+    FakePlatform fake;
+    fake.MonitorList = {{Other, false}, {Primary, true}, {{0, 1080, 1080, 1920}, false}};
+    RendererShell shell(fake, fake, {.Cursor = &fake});
+    fake.Script = {Frame(), Event(RendererEvent::Resized(800, 600, 2)),
+                   Event(RendererEvent::Resized(640, 480)), Frame(31, 31)};
+    shell.RunRenderer();
+
+    const std::vector<std::string> frame = {"Draw",        "Swap", "Select 1",
+                                            "Draw view 1", "Swap", "Select 2",
+                                            "Draw view 2", "Swap", "Select 0"};
+    std::vector<std::string> expected = {
+        "Monitors",
+        "Open 1024x768 at -1024,0, 1920x1080 at 0,0, 1080x1920 at 0,1080, \"Tavren_Quorin\" "
+        "reset every 1000 ms, 32/16/4",
+        "Resize 1024x768",
+        "Resize view 1 1920x1080",
+        "Resize view 2 1080x1920",
+        "SetUpScene",
+        "CursorPosition",
+        "HideCursor"};
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    expected.insert(expected.end(), {"CursorPosition", "Resize view 2 800x600", "Resize 640x480"});
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    expected.insert(expected.end(), {"CursorPosition", "ShowCursor", "Close", "FreeScene"});
+    EXPECT_EQ(fake.Calls, expected);
+    EXPECT_EQ(shell.Views, 3u);
+    EXPECT_FALSE(fake.RanOutOfScript);
+}
+
+TEST(RendererShellViewsTest, NoMonitorOpensNoWindow) {
+    FakePlatform fake;
+    fake.MonitorList = {{{0, 0, 0, 0}, true}};
+    RendererShell shell(fake, fake, {.Cursor = &fake});
+    shell.RunRenderer();
+    EXPECT_EQ(fake.Calls, std::vector<std::string>{"Monitors"});
 }
 
 } // namespace

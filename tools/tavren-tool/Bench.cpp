@@ -33,47 +33,54 @@ int64_t DrawFor(HeadlessRenderer& renderer, SceneHooks& scene, ClockSource& cloc
 
 } // namespace
 
+std::string SizesText(const std::vector<Size>& sizes) {
+    std::string text;
+    for (const Size& size : sizes) {
+        text += (text.empty() ? "" : " and ") + std::to_string(size.Width) + "x" +
+                std::to_string(size.Height);
+    }
+    return text;
+}
+
 int RunBench(std::span<const std::string_view> arguments) {
     OptionReader options(arguments);
     const bool paced = options.TakeFlag("--paced");
     const auto fishText = options.Take("--fish");
-    const auto sizeText = options.Take("--size");
+    const std::vector<Size> sizes = MonitorSizes(options.TakeAll("--size"), "1280x1024");
     const auto secondsText = options.Take("--seconds");
     const auto data = options.Take("--data");
     options.RejectLeftovers();
 
     const auto fish = fishText.value_or("40");
-    const Size size = SizeOption(sizeText, "1280x1024");
     const int64_t seconds = CountOption("--seconds", secondsText.value_or("10"), 1, 3600);
     if (paced) {
-        return RunPacedBench(data, fish, size, seconds);
+        return RunPacedBench(data, fish, sizes, seconds);
     }
     MonotonicClock clock;
     SceneInputs inputs = ToolSceneInputs(data, fish, clock);
     const int64_t fishSetting = inputs.FishSetting;
-    HeadlessRenderer renderer(size.Width, size.Height);
+    const std::unique_ptr<HeadlessRenderer> renderer = MonitorTargets(sizes);
     RendererScene scene(std::move(inputs));
-    renderer.RenderFrames(scene, 1); // set-up and a first frame, not counted
+    renderer->RenderFrames(scene, 1); // set-up and a first frame, not counted
 
     const double start = ClockSeconds(clock);
     const double processorStart = ProcessorSeconds();
-    const int64_t frames = DrawFor(renderer, scene, clock, static_cast<double>(seconds));
+    const int64_t frames = DrawFor(*renderer, scene, clock, static_cast<double>(seconds));
     const double elapsed = ClockSeconds(clock) - start;
     const double processor = ProcessorSeconds() - processorStart;
 
     // A second, shorter run waits for the GPU between the parts of each frame to split it.
     SceneProfile profile;
     scene.SetProfile(&profile);
-    DrawFor(renderer, scene, clock, std::max(1.0, static_cast<double>(seconds) / 2));
+    DrawFor(*renderer, scene, clock, std::max(1.0, static_cast<double>(seconds) / 2));
     scene.SetProfile(nullptr);
     scene.FreeScene();
 
     auto perFrame = [&](double total) {
         return 1000 * total / static_cast<double>(profile.Frames);
     };
-    std::printf("fish %lld at %dx%d, %lld frames in %.1f s\n",
-                static_cast<long long>(fishSetting + 1), size.Width, size.Height,
-                static_cast<long long>(frames), elapsed);
+    std::printf("fish %lld at %s, %lld frames in %.1f s\n", static_cast<long long>(fishSetting + 1),
+                SizesText(sizes).c_str(), static_cast<long long>(frames), elapsed);
     std::printf("frames per second %.1f\n", static_cast<double>(frames) / elapsed);
     std::printf("milliseconds per frame %.2f\n", 1000 * elapsed / static_cast<double>(frames));
     // On a machine shared with other work this one moves less than the time on the clock.

@@ -3,6 +3,11 @@
 
 #include "Arguments.h"
 #include "Boids/Scene.h"
+#include "Boids/platform/egl/HeadlessRenderer.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <optional>
 #include <span>
@@ -14,6 +19,14 @@ namespace tavren::tool {
 // of --fish (else its settings file's "Num"), and the run's clock.
 SceneInputs ToolSceneInputs(std::optional<std::string_view> data,
                             std::optional<std::string_view> fish, ClockSource& clock);
+
+// The monitors of --size, which may repeat (the first is the primary), else the fallback.
+std::vector<Size> MonitorSizes(const std::vector<std::string_view>& sizes,
+                               std::string_view fallback);
+// "1280x1024 and 1920x1080".
+std::string SizesText(const std::vector<Size>& sizes);
+// An offscreen target per monitor, the first bound.
+std::unique_ptr<HeadlessRenderer> MonitorTargets(const std::vector<Size>& sizes);
 
 // Runs a command on the arguments after its name and returns the exit status. Throws
 // UsageError for a command line it cannot take and other exceptions for failed work.
@@ -30,7 +43,7 @@ int RunRender(std::span<const std::string_view> arguments);
 int RunBench(std::span<const std::string_view> arguments);
 // bench --paced: the shell's own loop with its frame pacing, for a number of seconds.
 int RunPacedBench(std::optional<std::string_view> data, std::optional<std::string_view> fish,
-                  Size size, int64_t seconds);
+                  const std::vector<Size>& sizes, int64_t seconds);
 int RunData(std::span<const std::string_view> arguments);
 int RunPreview(std::span<const std::string_view> arguments);
 int RunSim(std::span<const std::string_view> arguments);

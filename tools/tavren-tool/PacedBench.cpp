@@ -16,13 +16,13 @@
 namespace tavren::tool {
 
 int RunPacedBench(std::optional<std::string_view> data, std::optional<std::string_view> fishText,
-                  Size size, int64_t seconds) {
+                  const std::vector<Size>& sizes, int64_t seconds) {
     MonotonicClock clock;
     SceneInputs inputs = ToolSceneInputs(data, fishText, clock);
     const int32_t fish = inputs.FishSetting;
-    HeadlessRenderer target(size.Width, size.Height);
+    const std::unique_ptr<HeadlessRenderer> target = MonitorTargets(sizes);
     RendererScene scene(std::move(inputs));
-    HeadlessPlatform platform(target, INT64_MAX, clock);
+    HeadlessPlatform platform(*target, INT64_MAX, clock);
     RendererShell shell(platform, scene, {.Cursor = &platform, .Pacer = FramePacer()});
 
     const double wallStart = ClockSeconds(clock);
@@ -32,8 +32,8 @@ int RunPacedBench(std::optional<std::string_view> data, std::optional<std::strin
     const double wall = ClockSeconds(clock) - wallStart;
     const double processor = ProcessorSeconds() - processorStart;
 
-    std::printf("paced, fish %d at %dx%d, %lld frames in %.1f s\n", SchoolSizeForSetting(fish),
-                size.Width, size.Height, static_cast<long long>(platform.Frames()), wall);
+    std::printf("paced, fish %d at %s, %lld frames in %.1f s\n", SchoolSizeForSetting(fish),
+                SizesText(sizes).c_str(), static_cast<long long>(platform.Frames()), wall);
     std::printf("frames per second %.1f\n", static_cast<double>(platform.Frames()) / wall);
     std::printf("processor seconds per second %.3f\n", processor / wall);
     return 0;

@@ -40,6 +40,8 @@ public:
         Project();
         glMatrixMode(GL_MODELVIEW);
     }
+    // Every view shows the same picture.
+    void ResizeView(size_t, int32_t width, int32_t height) override { ResizeScene(width, height); }
     void SetUpScene(GlProcLoader glProcedures) override {
         Gl = FindGlCapabilities(glProcedures);
         glClearColor(0.02f, 0.06f, 0.2f, 1.0f);
@@ -55,6 +57,7 @@ public:
         Model->Draw(Gl);
         glDisable(GL_TEXTURE_2D);
     }
+    void DrawView(size_t) override { DrawScene(); }
     void FreeScene() override { Model.reset(); }
 
 private:

@@ -47,6 +47,9 @@ class CheckedScene final : public SceneHooks {
 public:
     CheckedScene(SceneInputs inputs, bool check) : Scene(std::move(inputs)), Check(check) {}
     void ResizeScene(int32_t width, int32_t height) override { Scene.ResizeScene(width, height); }
+    void ResizeView(size_t view, int32_t width, int32_t height) override {
+        Scene.ResizeView(view, width, height);
+    }
     void SetUpScene(GlProcLoader glProcedures) override {
         Scene.SetUpScene(glProcedures);
         CheckErrors("set-up");
@@ -61,6 +64,12 @@ public:
                             static_cast<long long>(Frames), ResidentKiB());
                 std::fflush(stdout);
             }
+        }
+    }
+    void DrawView(size_t view) override {
+        Scene.DrawView(view);
+        if (Check) {
+            CheckErrors("frame " + std::to_string(Frames) + ", view " + std::to_string(view));
         }
     }
     // The last figure comes while the scene still holds what it drew with.
@@ -90,6 +99,20 @@ private:
     bool Check;
 };
 
+// The picture of a view: the first at `out`, the others beside it as NAME-view2.png and on.
+std::string ViewFile(const std::string& out, size_t view) {
+    if (view == 0) {
+        return out;
+    }
+    const std::string suffix = "-view" + std::to_string(view + 1);
+    const size_t dot = out.rfind('.');
+    const size_t slash = out.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return out + suffix;
+    }
+    return out.substr(0, dot) + suffix + out.substr(dot);
+}
+
 double ParseFramesPerSecond(std::string_view text) {
     const std::string value(text);
     char* end = nullptr;
@@ -101,6 +124,26 @@ double ParseFramesPerSecond(std::string_view text) {
 }
 
 } // namespace
+
+std::vector<Size> MonitorSizes(const std::vector<std::string_view>& sizes,
+                               std::string_view fallback) {
+    std::vector<Size> monitors;
+    for (const std::string_view size : sizes) {
+        monitors.push_back(SizeOption(size, fallback));
+    }
+    if (monitors.empty()) {
+        monitors.push_back(SizeOption(std::nullopt, fallback));
+    }
+    return monitors;
+}
+
+std::unique_ptr<HeadlessRenderer> MonitorTargets(const std::vector<Size>& sizes) {
+    auto targets = std::make_unique<HeadlessRenderer>(sizes.front().Width, sizes.front().Height);
+    for (size_t monitor = 1; monitor < sizes.size(); ++monitor) {
+        targets->AddTarget(sizes[monitor].Width, sizes[monitor].Height);
+    }
+    return targets;
+}
 
 SceneInputs ToolSceneInputs(std::optional<std::string_view> data,
                             std::optional<std::string_view> fish, ClockSource& clock) {
@@ -118,7 +161,7 @@ SceneInputs ToolSceneInputs(std::optional<std::string_view> data,
 int RunRender(std::span<const std::string_view> arguments) {
     OptionReader options(arguments);
     const auto data = options.Take("--data");
-    const auto sizeText = options.Take("--size");
+    const std::vector<Size> sizes = MonitorSizes(options.TakeAll("--size"), "1280x720");
     const auto framesText = options.Take("--frames");
     const auto fpsText = options.Take("--fps");
     const auto seedText = options.Take("--seed");
@@ -127,7 +170,6 @@ int RunRender(std::span<const std::string_view> arguments) {
     const std::string out(options.Take("--out").value_or("tavren-frame.png"));
     options.RejectLeftovers();
 
-    const Size size = SizeOption(sizeText, "1280x720");
     const int64_t frames = CountOption("--frames", framesText.value_or("60"), 1, 1'000'000'000);
     // With --fps the run's time is its frames', so that a command always gives the same picture.
     std::optional<SteppedClock> stepped;
@@ -143,17 +185,20 @@ int RunRender(std::span<const std::string_view> arguments) {
     }
 
     // The renderer's own loop, offscreen, asked to close after the last frame.
-    HeadlessRenderer target(size.Width, size.Height);
+    const std::unique_ptr<HeadlessRenderer> target = MonitorTargets(sizes);
     CheckedScene scene(std::move(inputs), check);
-    HeadlessPlatform platform = stepped ? HeadlessPlatform(target, frames, *stepped)
-                                        : HeadlessPlatform(target, frames, monotonic);
+    HeadlessPlatform platform = stepped ? HeadlessPlatform(*target, frames, *stepped)
+                                        : HeadlessPlatform(*target, frames, monotonic);
     RendererShell shell(platform, scene, {.Cursor = &platform});
     shell.RunRenderer();
-    WritePng(out, size.Width, size.Height, target.ReadPixels());
     if (check) {
         std::printf("GL errors: %lld\n", static_cast<long long>(scene.GlErrors));
     }
-    std::printf("%s\n", out.c_str());
+    for (size_t view = 0; view < sizes.size(); ++view) {
+        const std::string file = ViewFile(out, view);
+        WritePng(file, sizes[view].Width, sizes[view].Height, target->ReadPixels(view));
+        std::printf("%s\n", file.c_str());
+    }
     return scene.GlErrors == 0 ? 0 : 1;
 }
 

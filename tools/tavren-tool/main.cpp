@@ -13,15 +13,17 @@ using tavren::tool::Command;
 
 constexpr Command Commands[] = {
     {"render",
-     "render [--data DIR] [--fish N] [--size WxH] [--frames N] [--fps F] [--seed S] [--check] "
+     "render [--data DIR] [--fish N] [--size WxH]... [--frames N] [--fps F] [--seed S] [--check] "
      "[--out FILE.png]",
      "Draws N frames of the scene offscreen and writes the last one as PNG; --fish runs it with "
-     "N + 1 fish, --check looks for GL errors after every frame and prints resident memory.",
+     "N + 1 fish, --check looks for GL errors after every frame and prints resident memory. "
+     "Each further --size is another monitor's view, written as FILE-view2.png and so on.",
      tavren::tool::RunRender},
-    {"bench", "bench [--paced] [--fish N] [--size WxH] [--seconds T] [--data DIR]",
+    {"bench", "bench [--paced] [--fish N] [--size WxH]... [--seconds T] [--data DIR]",
      "Runs the scene offscreen with N + 1 fish for T seconds and prints frames per second and "
      "where a frame's time goes; --paced runs the renderer's own loop with its frame pacing and "
-     "prints frames per second and processor seconds per second.",
+     "prints frames per second and processor seconds per second. Each further --size is "
+     "another monitor's view.",
      tavren::tool::RunBench},
     {"data", "data FOLDER --assets ASSETS",
      "Lays out a data folder: the two models and the 35 texture bitmaps from the pictures.",

@@ -47,12 +47,29 @@ void HeadlessPlatform::CloseAfterSeconds(double seconds) {
 }
 
 std::vector<Monitor> HeadlessPlatform::Monitors() {
-    return {{{0, 0, Target.Width(), Target.Height()}, true}};
+    std::vector<Monitor> monitors;
+    int32_t x = 0;
+    for (size_t target = 0; target < Target.Targets(); ++target) {
+        monitors.push_back({{x, 0, Target.Width(target), Target.Height(target)}, target == 0});
+        x += Target.Width(target);
+    }
+    return monitors;
 }
 
-bool HeadlessPlatform::Open(const WindowRequest&, const MonitorLayout&, RendererEventSink& events) {
+bool HeadlessPlatform::Open(const WindowRequest&, const MonitorLayout& layout,
+                            RendererEventSink& events) {
+    if (layout.Views.size() > Target.Targets()) {
+        return false;
+    }
+    Views = layout.Views.size();
     Events = &events;
+    SelectView(0);
     return true;
+}
+
+void HeadlessPlatform::SelectView(size_t view) {
+    Target.BindTarget(view);
+    SelectedView = view;
 }
 
 void HeadlessPlatform::Close() {
@@ -89,6 +106,9 @@ ScreenPoint HeadlessPlatform::CursorPosition() {
 
 void HeadlessPlatform::SwapBuffers() {
     glFlush();
+    if (SelectedView + 1 < Views) {
+        return;
+    }
     ++FramesDrawn;
     if (FrameClock != nullptr) {
         FrameClock->Step();

@@ -1,6 +1,6 @@
-// The renderer's platform offscreen: the window is a HeadlessRenderer's framebuffer, and the
-// cursor, the keys, close requests and the time follow a script. Tests and tools run the
-// shell's own loop with it, frame for frame as on a screen.
+// The renderer's platform offscreen: each monitor's window is one of a HeadlessRenderer's
+// targets, and the cursor, the keys, close requests and the time follow a script. Tests and tools
+// run the shell's own loop with it, frame for frame as on a screen.
 #pragma once
 
 #include "../../RendererPlatform.h"
@@ -16,7 +16,8 @@ class HeadlessPlatform final : public RendererPlatform, public RendererCursor {
 public:
     // The run is asked to close once frameLimit frames are drawn, unless the script ends it
     // first. On a stepped clock the run's time is the frames': the clock is stepped after every
-    // frame, and a wait moves it on instead of sleeping. On any other clock a wait sleeps.
+    // frame (once its last view is shown), and a wait moves it on instead of sleeping. On any
+    // other clock a wait sleeps.
     HeadlessPlatform(HeadlessRenderer& target, int64_t frameLimit, SteppedClock& clock);
     HeadlessPlatform(HeadlessRenderer& target, int64_t frameLimit, ClockSource& clock);
 
@@ -32,13 +33,15 @@ public:
     bool CursorShown() const { return CursorIsShown; }
     bool IsOpen() const { return Events != nullptr; }
 
-    // The target, as one monitor.
+    // The targets, as monitors side by side, the first primary.
     std::vector<Monitor> Monitors() override;
     // The target's context is current from its construction on and outlives the run, so that
     // its pixels can be read afterwards: opening and closing only start and end the events.
     bool Open(const WindowRequest& request, const MonitorLayout& layout,
               RendererEventSink& events) override;
     void Close() override;
+    // Binds the view's target.
+    void SelectView(size_t view) override;
     bool PollEvent() override;
     void SwapBuffers() override;
     ClockSource& Clock() override { return RunClock; }
@@ -61,6 +64,8 @@ private:
     ClockSource& RunClock;
     SteppedClock* FrameClock = nullptr;
     RendererEventSink* Events = nullptr;
+    size_t Views = 1;
+    size_t SelectedView = 0;
     std::vector<Step<RendererEvent>> Script;
     size_t NextEvent = 0;
     std::vector<Step<ScreenPoint>> CursorMoves;

@@ -122,6 +122,10 @@ void FpsScene::ResizeScene(int32_t width, int32_t height) {
     Scene.ResizeScene(width, height);
 }
 
+void FpsScene::ResizeView(size_t view, int32_t width, int32_t height) {
+    Scene.ResizeView(view, width, height);
+}
+
 void FpsScene::SetUpScene(GlProcLoader glProcedures) {
     Scene.SetUpScene(glProcedures);
 }
@@ -129,6 +133,10 @@ void FpsScene::SetUpScene(GlProcLoader glProcedures) {
 void FpsScene::DrawScene() {
     Scene.DrawScene();
     Overlay.Draw(ClockSeconds(Clock), Width, Height, Scene.Capabilities());
+}
+
+void FpsScene::DrawView(size_t view) {
+    Scene.DrawView(view);
 }
 
 void FpsScene::FreeScene() {

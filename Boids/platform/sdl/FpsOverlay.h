@@ -20,14 +20,17 @@ private:
     int Shown = 0;
 };
 
-// The scene with the figure drawn over each of its frames, timed by the platform's clock.
+// The scene with the figure drawn over each of its frames in the first view, timed by the
+// platform's clock.
 class FpsScene final : public SceneHooks {
 public:
     FpsScene(RendererScene& scene, ClockSource& clock);
 
     void ResizeScene(int32_t width, int32_t height) override;
+    void ResizeView(size_t view, int32_t width, int32_t height) override;
     void SetUpScene(GlProcLoader glProcedures) override;
     void DrawScene() override;
+    void DrawView(size_t view) override;
     void FreeScene() override;
 
 private:

@@ -63,6 +63,12 @@ void XHackPlatform::Close() {
     Events = nullptr;
 }
 
+void XHackPlatform::SelectView(size_t) {
+    if (Context != nullptr) {
+        glXMakeCurrent(X, Target, static_cast<GLXContext>(Context));
+    }
+}
+
 bool XHackPlatform::PollEvent() {
     MarkFrameLoopRunning();
     if (StopRequested()) {

@@ -24,6 +24,8 @@ public:
               RendererEventSink& events) override;
     // Leaves the window as it is, only stops listening to it.
     void Close() override;
+    // The window is the one view: its context is made current on it again.
+    void SelectView(size_t view) override;
     // A stop signal's close first, else the next event of the window: its end, a change of
     // its size.
     bool PollEvent() override;

@@ -10,14 +10,15 @@
 
 namespace tavren::win32 {
 
-inline constexpr uint32_t WmCreate = 0x0001;  // WM_CREATE
-inline constexpr uint32_t WmSize = 0x0005;    // WM_SIZE
-inline constexpr uint32_t WmClose = 0x0010;   // WM_CLOSE
-inline constexpr uint32_t WmQuit = 0x0012;    // WM_QUIT
-inline constexpr uint32_t WmKeyDown = 0x0100; // WM_KEYDOWN
-inline constexpr uint32_t WmKeyUp = 0x0101;   // WM_KEYUP
-inline constexpr uint32_t WmTimer = 0x0113;   // WM_TIMER
-inline constexpr uintptr_t VkEscape = 0x1B;   // VK_ESCAPE
+inline constexpr uint32_t WmCreate = 0x0001;        // WM_CREATE
+inline constexpr uint32_t WmSize = 0x0005;          // WM_SIZE
+inline constexpr uint32_t WmClose = 0x0010;         // WM_CLOSE
+inline constexpr uint32_t WmQuit = 0x0012;          // WM_QUIT
+inline constexpr uint32_t WmKeyDown = 0x0100;       // WM_KEYDOWN
+inline constexpr uint32_t WmKeyUp = 0x0101;         // WM_KEYUP
+inline constexpr uint32_t WmTimer = 0x0113;         // WM_TIMER
+inline constexpr uint32_t WmDisplayChange = 0x007E; // WM_DISPLAYCHANGE
+inline constexpr uintptr_t VkEscape = 0x1B;         // VK_ESCAPE
 
 // The timer that sets the window's title again.
 inline constexpr uintptr_t TitleTimerId = 1;
@@ -59,6 +60,10 @@ constexpr RendererMessageAnswer AnswerRendererMessage(uint32_t message, uintptr_
                                      : RendererEvent::KeyUp(RendererKey::Escape)};
     case WmTimer:
         return {std::nullopt, false, wParam == TitleTimerId};
+    case WmDisplayChange:
+        // A monitor added or taken away, or a resolution changed: the windows no longer
+        // match the monitors, and the run ends, as screensavers end on a change of display.
+        return {RendererEvent::CloseRequested(), true, false, true};
     default:
         return {std::nullopt, false, false, true};
     }

@@ -33,6 +33,10 @@
 //   scroll-pos TITLE
 //                 the position of the first scroll bar control inside the window titled TITLE
 //   frames TITLE  the frames the renderer's window titled TITLE has drawn (its "TavrenFrames")
+//   monitors      each monitor Windows reports: left top right bottom, and 1 for the primary
+//                 or 0, one a line
+//   windows TITLE every top-level window titled TITLE: left top right bottom, the samples a
+//                 pixel of the renderer's window has (its "TavrenSamples") and its frames
 //   display-off TITLE, display-on TITLE
 //                 sends it WM_POWERBROADCAST with the console display state 0 or 1, the data
 //                 placed in the window's process as Windows does
@@ -286,6 +290,42 @@ int SendMonitorOn(HWND window) {
     return Done;
 }
 
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoA(monitor, &info)) {
+        const RECT& area = info.rcMonitor;
+        std::printf("%ld %ld %ld %ld %d\n", area.left, area.top, area.right, area.bottom,
+                    (info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? 1 : 0);
+    }
+    return TRUE;
+}
+
+int PrintMonitors() {
+    EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
+    return Done;
+}
+
+BOOL CALLBACK PrintWindowTitled(HWND window, LPARAM title) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof(text));
+    RECT rect{};
+    if (std::strcmp(text, reinterpret_cast<const char*>(title)) == 0 &&
+        GetWindowRect(window, &rect)) {
+        std::printf("%ld %ld %ld %ld %llu %llu\n", rect.left, rect.top, rect.right, rect.bottom,
+                    static_cast<unsigned long long>(
+                        reinterpret_cast<uintptr_t>(GetPropA(window, "TavrenSamples"))),
+                    static_cast<unsigned long long>(
+                        reinterpret_cast<uintptr_t>(GetPropA(window, "TavrenFrames"))));
+    }
+    return TRUE;
+}
+
+int PrintWindowsTitled(const char* title) {
+    EnumWindows(PrintWindowTitled, reinterpret_cast<LPARAM>(title));
+    return Done;
+}
+
 struct WindowCommand {
     const char* Name;
     int (*Run)(HWND window);
@@ -366,7 +406,7 @@ int Usage() {
         "read-setting FILE SECTION KEY | hold FILE | hold-readable FILE | host TITLE | child TITLE "
         "| focus TITLE | "
         "scroll-pos TITLE | frames TITLE | display-off TITLE | display-on TITLE | "
-        "monitor-off TITLE | monitor-on TITLE\n",
+        "monitor-off TITLE | monitor-on TITLE | monitors | windows TITLE\n",
         stderr);
     return UsageError;
 }
@@ -376,6 +416,12 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "metrics") == 0) {
         return PrintMetrics();
+    }
+    if (argc == 2 && std::strcmp(argv[1], "monitors") == 0) {
+        return PrintMonitors();
+    }
+    if (argc == 3 && std::strcmp(argv[1], "windows") == 0) {
+        return PrintWindowsTitled(argv[2]);
     }
     if (argc >= 2 && std::strcmp(argv[1], "fish-setting") == 0) {
         return PrintFishSettings(argc - 2, argv + 2);
