@@ -1,5 +1,6 @@
 // tavren-tool: the renderer's parts from the command line, without a window.
 #include "Arguments.h"
+#include "Boids/platform/posix/HeapTrim.h"
 #include "Commands.h"
 
 #include <cstdio>
@@ -62,6 +63,7 @@ void PrintHelp(std::FILE* stream) {
 } // namespace
 
 int main(int argc, char** argv) {
+    tavren::KeepGrownHeap();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     if (arguments.empty()) {
         PrintHelp(stderr);

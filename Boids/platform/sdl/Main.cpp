@@ -9,6 +9,7 @@
 #include "../../RendererShell.h"
 #include "../../Scene.h"
 #include "../../Settings.h"
+#include "../posix/HeapTrim.h"
 #include "FpsOverlay.h"
 #include "SdlMessageSink.h"
 #include "SdlPlatform.h"
@@ -175,5 +176,6 @@ int RunRenderer(const std::vector<std::string>& arguments) {
 } // namespace tavren
 
 int main(int argc, char** argv) {
+    tavren::KeepGrownHeap();
     return tavren::RunRenderer(std::vector<std::string>(argv + 1, argv + argc));
 }
