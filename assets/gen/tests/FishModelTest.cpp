@@ -192,6 +192,22 @@ TEST_F(FishModel, MeshesAreClosedWithUnitNormals) {
     }
 }
 
+// Every mesh is wound counter-clockwise seen from outside, the GL's front faces (it encloses a
+// positive volume; with the consistent winding above, every face then points outward): the
+// renderer leaves out the faces of a fish turned away from the eye.
+TEST_F(FishModel, MeshesFaceOutward) {
+    for (const ModelMesh& mesh : Model().Meshes) {
+        double volume = 0;
+        for (const ModelTriangle& t : mesh.Triangles) {
+            const Vec3 a = mesh.Vertices[t.Vertices[0]].Position;
+            const Vec3 b = mesh.Vertices[t.Vertices[1]].Position;
+            const Vec3 c = mesh.Vertices[t.Vertices[2]].Position;
+            volume += Dot(a, Cross(b, c)) / 6.0;
+        }
+        EXPECT_GT(volume, 0.0) << mesh.Name;
+    }
+}
+
 // Texture coordinates lie on the picture and on the fish painted in it, not on the black.
 TEST_F(FishModel, TextureCoordinatesLandOnTheFish) {
     const RgbaPicture skin = ReadPng(AssetPath("pictures/Tavren201.png"));
